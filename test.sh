@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what the tests need (as root), builds the project twice (Release,
+# and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+core_packages=(cmake make g++ libgtest-dev libcli11-dev)
+# Hosts and tools that some tests need; without them those tests are skipped.
+extra_packages=(octave octave-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64
+                binutils-mingw-w64-i686 wine wine64 wine32:i386 python3-networkx python3-scipy)
+
+is_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+missing_from() { local p; for p in "$@"; do is_installed "$p" || echo "$p"; done; }
+
+mapfile -t missing_core < <(missing_from "${core_packages[@]}")
+mapfile -t missing_extra < <(missing_from "${extra_packages[@]}")
+missing=("${missing_core[@]}" "${missing_extra[@]}")
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    if printf '%s\n' "${missing[@]}" | grep -q ':i386$'; then dpkg --add-architecture i386; fi
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+  elif [ ${#missing_core[@]} -gt 0 ]; then
+    echo "Missing packages. Install them with:"
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
+    exit 1
+  else
+    echo "Optional packages missing (their tests are skipped): ${missing_extra[*]}"
+    echo "  install with: sudo apt-get install -y --no-install-recommends ${missing_extra[*]}"
+  fi
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== Release build and tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Sanitizer build (address, undefined) and tests"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUX_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+if [ -x tests/windows/run.sh ]; then
+  echo "== Windows builds (rux.mexw64, rux.mexw32) under Wine"
+  tests/windows/run.sh
+fi
