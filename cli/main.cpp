@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
       "their links, one 'i j' line per link (0-based, i < j), after a '#' header line per\n"
       "network. The final stream state goes to stderr as 'state SEED RANDSTATE'.",
       "rux"};
-  app.add_option("NETSIZE", NetSize, "nodes of the finished network")->required();
-  app.add_option("NLWS", NLWs, "local worlds seeded at the start")->required();
-  app.add_option("NPLW", NpLW, "nodes in each seeded world")->required();
+  app.add_option("NetSize", NetSize, "nodes of the finished network")->required();
+  app.add_option("NLWs", NLWs, "local worlds seeded at the start")->required();
+  app.add_option("NpLW", NpLW, "nodes in each seeded world")->required();
   app.add_option("--count", count, "networks generated one after another on one stream")
       ->check(CLI::Range(int64_t{1}, int64_t{INT32_MAX}));
   app.add_option("--seed", seed, "initial Seed of the random stream (0 .. 2147483646)")

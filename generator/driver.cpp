@@ -54,13 +54,18 @@ void RunGrowthIteration(NetworkState& S) {
   }
 }
 
-NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW) {
+NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW,
+                          const ProgressObserver& progress = {}) {
   const std::string problem = CheckArguments(NetSize, NLWs, NpLW);
   if (!problem.empty()) throw std::invalid_argument(problem);
   NetworkState S = CreateNetworkState(NetSize, NLWs, NpLW);
   SeedWorlds(S);
   RUX_AFTER_EVENT(S);
-  while (S.NodeCount < S.NetSize) RunGrowthIteration(S);
+  constexpr uint32_t kProgressInterval = 1u << 16;
+  for (uint32_t iteration = 1; S.NodeCount < S.NetSize; ++iteration) {
+    RunGrowthIteration(S);
+    if (progress && iteration % kProgressInterval == 0) progress(S.NodeCount);
+  }
   LinkIsolatedNodes(S);
   RUX_AFTER_EVENT(S);
   return S;
@@ -81,9 +86,10 @@ auto KeepingStreamOnFailure(Body body) {
 
 }  // namespace
 
-Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW) {
+Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
+                             const ProgressObserver& progress) {
   return KeepingStreamOnFailure([&] {
-    NetworkState S = BuildNetwork(NetSize, NLWs, NpLW);
+    NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, progress);
     Network net;
     net.NetSize = NetSize;
     net.WorldCount = S.WorldCount;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,17 @@ struct Network {
 // Every front end checks its arguments here before it allocates or draws.
 std::string CheckArguments(int64_t NetSize, int64_t NLWs, int64_t NpLW);
 
+// Told now and then during growth how many nodes the network has so far.
+using ProgressObserver = std::function<void(int32_t NodeCount)>;
+
 // Generates one network. Throws std::invalid_argument (with the message of
 // CheckArguments, no draw made) for arguments the generator does not accept,
 // and std::bad_alloc when memory runs out; in both cases the random stream is
 // left exactly as it was before the call.
-Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW);
+// The observer, if any, is called every
+// few tens of thousands of growth iterations; it does not change the result.
+Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
+                             const ProgressObserver& progress = {});
 
 // Row-table form: AdjRows holds NetSize rows of NetSize cells, all 0 on entry;
 // cell [i][j] is set to 1 for every link i-j (both directions). Same errors and
