@@ -59,6 +59,7 @@ struct StreamState {
   bool operator==(const StreamState& other) const {
     return Seed == other.Seed && RandState == other.RandState;
   }
+  bool operator!=(const StreamState& other) const { return !(*this == other); }
 };
 
 // The state the stream has when the library is loaded.
