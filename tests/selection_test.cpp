@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "network_state.h"
-#include "random_stream.h"
-#include "rux.h"
-#include "selection.h"
+#include "reference/network_state.h"
+
+#include "reference/reference.h"
+#include "reference/selection.h"
 
 namespace {
 
@@ -23,19 +23,19 @@ TEST(RouletteSelect, UpperBoundsInclusiveLowerExclusive) {
       {&zeroFirst, 0.0, 0}, {&zeroFirst, 1e-300, 1},   {&zeroFirst, 0.5, 1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(rux::RouletteSelect(c.c->data(), static_cast<int32_t>(c.c->size()), c.u, -7), c.expected)
+    EXPECT_EQ(ruxref::RouletteSelect(c.c->data(), static_cast<int32_t>(c.c->size()), c.u, -7), c.expected)
         << "u = " << c.u;
 }
 
 TEST(RouletteSelect, SharesThatAreNotNumbersKeepTheCurrentChoice) {
   const std::vector<double> nan(3, std::nan(""));
-  EXPECT_EQ(rux::RouletteSelect(nan.data(), 3, 0.0, 2), 2);
-  EXPECT_EQ(rux::RouletteSelect(nan.data(), 3, 0.7, 1), 1);
+  EXPECT_EQ(ruxref::RouletteSelect(nan.data(), 3, 0.0, 2), 2);
+  EXPECT_EQ(ruxref::RouletteSelect(nan.data(), 3, 0.7, 1), 1);
 }
 
 TEST(FillUniformShares, SumsByRepeatedAdditionNotByDivision) {
   std::vector<double> prob(10), cum(10);
-  rux::FillUniformShares(prob.data(), cum.data(), 10);
+  ruxref::FillUniformShares(prob.data(), cum.data(), 10);
   double sum = 0.0;
   for (int k = 0; k < 10; ++k) {
     sum += 0.1;
@@ -46,23 +46,23 @@ TEST(FillUniformShares, SumsByRepeatedAdditionNotByDivision) {
 }
 
 TEST(ChooseWorld, SingleWorldMakesNoDraw) {
-  rux::NetworkState S = rux::CreateNetworkState(3, 1, 3);
+  ruxref::NetworkState S = ruxref::CreateNetworkState(3, 1, 3);
   S.WorldCount = 1;
   S.ChosenWorld = 5;
-  rux::SetStreamState({777u, 888u});
-  EXPECT_FALSE(rux::ChooseWorld(S).has_value());
+  ruxref::SetStreamState({777u, 888u});
+  EXPECT_FALSE(ruxref::ChooseWorld(S).has_value());
   EXPECT_EQ(S.ChosenWorld, 0);
-  EXPECT_EQ(rux::GetStreamState(), (rux::StreamState{777u, 888u}));
+  EXPECT_EQ(ruxref::GetStreamState(), (ruxref::StreamState{777u, 888u}));
 }
 
 TEST(ChooseWorld, TwoWorldsSplitAtOneHalf) {
-  rux::NetworkState S = rux::CreateNetworkState(4, 2, 2);
+  ruxref::NetworkState S = ruxref::CreateNetworkState(4, 2, 2);
   S.WorldCount = 2;
   for (uint32_t seed : {1u, 99u, 123456u, 2000000000u}) {
-    rux::SetStreamState({seed, seed});
-    const double u = rux::DrawUniform();
-    rux::SetStreamState({seed, seed});
-    const auto draw = rux::ChooseWorld(S);
+    ruxref::SetStreamState({seed, seed});
+    const double u = ruxref::DrawUniform();
+    ruxref::SetStreamState({seed, seed});
+    const auto draw = ruxref::ChooseWorld(S);
     ASSERT_TRUE(draw.has_value());
     EXPECT_EQ(*draw, u);
     EXPECT_EQ(S.ChosenWorld, u <= 0.5 ? 0 : 1);

@@ -1,0 +1,15 @@
+// Consistency check of a network state, run after every event in the checked
+// build (RUX_CHECK_INVARIANTS) that the tests use.
+#pragma once
+
+#include "network_state.h"
+
+namespace ruxref {
+
+// Throws std::logic_error naming the first broken rule: a world's TotalDegree
+// differs from its members' degrees, a world's inter-world total or a pair
+// count differs from the links, a self-link, a repeated link, a link stored at
+// one end only, or a degree that differs from its list.
+void CheckInvariants(const NetworkState& S);
+
+}  // namespace ruxref
