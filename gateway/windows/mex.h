@@ -1,0 +1,50 @@
+// The part of MATLAB's MEX and MX interface that the rux gateway uses, for the
+// Windows builds (rux.mexw64, rux.mexw32). Written for this project from the
+// documented behaviour of the calls; the functions live in MATLAB's libmx.dll
+// and libmex.dll and are reached through import libraries made from
+// libmx.def and libmex.def at build time.
+//
+// Sizes are 32-bit: mxCreateDoubleMatrix is bound to mxCreateDoubleMatrix_700,
+// the variant that takes int sizes, as MATLAB's compatible-array-dims mode does.
+#ifndef RUX_WINDOWS_MEX_H
+#define RUX_WINDOWS_MEX_H
+
+#include <stddef.h>
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Opaque: only MATLAB knows what is inside.
+typedef struct mxArray_tag mxArray;
+
+typedef int mwSize;
+typedef int mwIndex;
+
+typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+
+// libmx.dll
+__declspec(dllimport) double* mxGetPr(const mxArray* pa);
+__declspec(dllimport) mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity flag);
+__declspec(dllimport) bool mxIsDouble(const mxArray* pa);
+__declspec(dllimport) bool mxIsComplex(const mxArray* pa);
+__declspec(dllimport) bool mxIsSparse(const mxArray* pa);
+__declspec(dllimport) size_t mxGetNumberOfElements(const mxArray* pa);
+
+// libmex.dll. Raises a MATLAB error with the given text: control goes back to
+// MATLAB and never returns to the caller.
+__declspec(dllimport) __attribute__((noreturn)) void mexErrMsgTxt(const char* message);
+
+// The module's only export, called by MATLAB for every call of the function.
+__declspec(dllexport) void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#define mxCreateDoubleMatrix mxCreateDoubleMatrix_700
+
+#endif

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The PE tables of a Windows MEX file: the right format, only mexFunction
+# exported, and imports from MATLAB's libmx.dll / libmex.dll (exactly the names
+# of the .def files) and Windows' own DLLs, no MinGW runtime DLL.
+set -euo pipefail
+if [ $# -ne 3 ]; then
+  echo "usage: $0 OBJDUMP MODULE DEF_DIR" >&2
+  exit 2
+fi
+objdump=$1 module=$2 def_dir=$3
+dump=$("$objdump" -p "$module")
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+case $module in
+  *.mexw64) format=pei-x86-64 magic=020b ;;
+  *.mexw32) format=pei-i386 magic=010b ;;
+  *) echo "not a MEX file name: $module" >&2; exit 2 ;;
+esac
+grep -q "file format $format\$" <<< "$dump" || fail "file format is not $format"
+grep -Eq "^Magic[[:space:]]+$magic" <<< "$dump" || fail "optional header magic is not $magic"
+
+exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {t = 1; next} t && NF == 0 {t = 0} t {print $NF}' <<< "$dump")
+[ "$exports" = mexFunction ] || fail "exports are [$(echo $exports)], not [mexFunction]"
+
+# "DLL NAME" lines, one for every imported function.
+imports=$(awk '/^\tDLL Name:/ {dll = $3; next} NF == 0 {dll = ""}
+               dll && /^\t[0-9a-f]+\t/ {print dll, $NF}' <<< "$dump")
+[ -n "$imports" ] || fail "no imports found"
+system_dll='^(kernel32|msvcrt|ntdll|user32|advapi32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+for dll in $(cut -d' ' -f1 <<< "$imports" | sort -u); do
+  case $dll in
+    libmx.dll | libmex.dll) ;;
+    *) grep -Eiq "$system_dll" <<< "$dll" || fail "imports from $dll" ;;
+  esac
+done
+for lib in libmx libmex; do
+  wanted=$(awk '/^EXPORTS/ {e = 1; next} e && NF {print $1}' "$def_dir/$lib.def" | sort)
+  got=$(awk -v dll="$lib.dll" '$1 == dll {print $2}' <<< "$imports" | sort)
+  [ "$got" = "$wanted" ] || fail "imports from $lib.dll are [$(echo $got)], not [$(echo $wanted)]"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed for $module"
+  exit 1
+fi
+echo "ok: $(basename "$module"): $format, exports mexFunction only, imports $(cut -d' ' -f1 <<< "$imports" | sort -u | tr '\n' ' ')"
