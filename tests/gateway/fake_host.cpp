@@ -1,0 +1,78 @@
+#include "fake_host.h"
+
+#include "injected_failures.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+OutputRefusal Refusal = OutputRefusal::None;
+std::jmp_buf ErrorJump;
+char ErrorMessage[512];
+// A fixed table, so that the host itself holds no allocation between calls.
+mxArray* CreatedInCall[8];
+std::size_t CreatedCount = 0;
+
+}  // namespace
+
+void SetOutputRefusal(OutputRefusal refusal) { Refusal = refusal; }
+
+std::unique_ptr<mxArray> Scalar(double value) {
+  auto array = std::make_unique<mxArray>();
+  array->Data = {value};
+  array->Rows = array->Columns = 1;
+  return array;
+}
+
+std::size_t ArraysHeldByHost() { return CreatedCount; }
+
+extern "C" {
+
+double* mxGetPr(const mxArray* array) { return const_cast<double*>(array->Data.data()); }
+
+mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity) {
+  if (Refusal == OutputRefusal::ReturnNull) return nullptr;
+  if (Refusal == OutputRefusal::Throw || CreatedCount == std::size(CreatedInCall))
+    throw std::runtime_error("host: out of memory");
+  auto array = std::make_unique<mxArray>();
+  array->Data.assign(rows * columns, 0.0);
+  array->Rows = rows;
+  array->Columns = columns;
+  CreatedInCall[CreatedCount++] = array.get();
+  return array.release();
+}
+
+bool mxIsDouble(const mxArray* array) { return array->Double; }
+bool mxIsComplex(const mxArray* array) { return array->Complex; }
+bool mxIsSparse(const mxArray* array) { return array->Sparse; }
+std::size_t mxGetNumberOfElements(const mxArray* array) { return array->Data.size(); }
+
+void mexErrMsgTxt(const char* message) {
+  std::snprintf(ErrorMessage, sizeof ErrorMessage, "%s", message);
+  std::longjmp(ErrorJump, 1);
+}
+
+}  // extern "C"
+
+CallResult CallMex(int nlhs, const std::vector<const mxArray*>& inputs) {
+  CallResult result;
+  std::vector<mxArray*> outputs(nlhs > 0 ? nlhs : 1, nullptr);
+  ErrorMessage[0] = '\0';
+  CreatedCount = 0;
+  // Nothing with a destructor is created between here and the jump back.
+  const bool raised = setjmp(ErrorJump) != 0;
+  if (!raised)
+    mexFunction(nlhs, outputs.data(), static_cast<int>(inputs.size()), const_cast<const mxArray**>(inputs.data()));
+  DisarmInjectedFailures();
+  if (raised) {
+    for (std::size_t k = 0; k < CreatedCount; ++k) delete CreatedInCall[k];
+    result.Error = ErrorMessage;
+  } else {
+    for (mxArray* output : outputs) result.Outputs.emplace_back(output);
+  }
+  CreatedCount = 0;
+  return result;
+}

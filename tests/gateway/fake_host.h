@@ -1,0 +1,37 @@
+// The test side of the stand-in MEX host (fake_mex/mex.h).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mex.h"
+
+struct mxArray {
+  std::vector<double> Data;
+  std::size_t Rows = 0;
+  std::size_t Columns = 0;
+  bool Double = true;
+  bool Complex = false;
+  bool Sparse = false;
+};
+
+// How the host's mxCreateDoubleMatrix answers: normally, by returning null
+// (MATLAB's refusal) or by throwing (Octave raises its error from inside).
+enum class OutputRefusal { None, ReturnNull, Throw };
+void SetOutputRefusal(OutputRefusal refusal);
+
+std::unique_ptr<mxArray> Scalar(double value);
+
+struct CallResult {
+  std::string Error;  // empty when the call returned normally
+  std::vector<std::unique_ptr<mxArray>> Outputs;
+};
+
+// Calls mexFunction as MATLAB would: on an error, every array the call
+// created is destroyed and only the message comes back.
+CallResult CallMex(int nlhs, const std::vector<const mxArray*>& inputs);
+
+// Arrays created by calls and not yet handed back or destroyed.
+std::size_t ArraysHeldByHost();

@@ -1,0 +1,22 @@
+// A stand-in MEX host for test programs: the part of MATLAB's MEX and MX
+// interface that the gateway uses, served by fake_host.cpp. As in MATLAB,
+// mexErrMsgTxt does not return and unwinds nothing: it jumps straight back to
+// the host, so anything the gateway still held at that moment stays allocated.
+#pragma once
+
+#include <cstddef>
+
+struct mxArray;
+typedef std::size_t mwSize;
+typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+
+extern "C" {
+double* mxGetPr(const mxArray* array);
+mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexity);
+bool mxIsDouble(const mxArray* array);
+bool mxIsComplex(const mxArray* array);
+bool mxIsSparse(const mxArray* array);
+std::size_t mxGetNumberOfElements(const mxArray* array);
+[[noreturn]] void mexErrMsgTxt(const char* message);
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+}
