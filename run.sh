@@ -1,10 +1,99 @@
 #!/usr/bin/env bash
-# Builds if needed, then generates one network: ./run.sh [NETSIZE NLWS NPLW]
+# Generates one network the way a MATLAB user does, A = rux(NetSize, NLWs, NpLW),
+# in GNU Octave, and prints a summary (and the matrix, for small networks).
+#   ./run.sh [NETSIZE NLWS NPLW]      default: 10 2 3
+# Builds what is missing first. Without Octave it says how to install it and
+# uses the command-line tool instead.
 set -euo pipefail
 cd "$(dirname "$0")"
+
 if [ $# -eq 0 ]; then set -- 10 2 3; fi
-if [ ! -x build/rux ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+if [ $# -ne 3 ]; then
+  echo "usage: ./run.sh [NETSIZE NLWS NPLW]   (default: 10 2 3)" >&2
+  exit 2
 fi
-exec build/rux "$@"
+for value in "$@"; do
+  if ! [[ $value =~ ^[-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?$ ]]; then
+    echo "run.sh: '$value' is not a number" >&2
+    exit 2
+  fi
+done
+NetSize=$1 NLWs=$2 NpLW=$3
+small=30  # networks up to this many nodes also get their matrix printed
+
+# Build (incrementally; quiet unless it fails).
+log=build/run-build.log
+mkdir -p build
+if [ ! -f build/CMakeCache.txt ] && ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "run.sh: configuring failed; the build needs: sudo apt-get install -y cmake make g++ libgtest-dev libcli11-dev" >&2
+  exit 1
+fi
+targets=(rux_cli)
+if cmake --build build --target help 2>/dev/null | grep -q rux_mex; then targets+=(rux_mex); fi
+if ! cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}" >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
+
+if command -v octave-cli >/dev/null && [ -f build/rux.mex ]; then
+  exec octave-cli --norc --no-history --quiet --eval "
+    addpath('build');
+    try
+      tic; A = rux($NetSize, $NLWs, $NpLW); seconds = toc;
+    catch err
+      fprintf(2, '%s\n', err.message); exit(1);
+    end
+    degree = sum(A, 2);
+    [top, node] = max(degree);
+    fprintf('A = rux($NetSize, $NLWs, $NpLW) in GNU Octave: %d x %d %s matrix, made in %.3f s\n', ...
+            rows(A), columns(A), class(A), seconds);
+    fprintf('  nodes           %d\n', rows(A));
+    fprintf('  links           %d\n', nnz(A) / 2);
+    fprintf('  mean degree     %.2f\n', mean(degree));
+    fprintf('  max degree      %d (node %d, 1-based)\n', top, node);
+    fprintf('  isolated nodes  %d\n', sum(degree == 0));
+    if rows(A) <= $small
+      disp('A (1 = link, . = none):');
+      cells = repmat('.', size(A)); cells(A == 1) = '1';
+      for i = 1:rows(A), fprintf('  %s\n', strjoin(cellstr(cells(i, :).'), ' ')); end
+    end"
+fi
+
+if ! command -v octave-cli >/dev/null; then
+  echo "GNU Octave is not installed; install it with: sudo apt-get install -y octave octave-dev"
+else
+  echo "Octave's development files are missing, so rux.mex was not built; install them with:"
+  echo "  sudo apt-get install -y octave-dev   (then run ./run.sh again)"
+fi
+echo "Using the command-line tool instead: build/rux $NetSize $NLWs $NpLW"
+echo
+out=$(mktemp)
+trap 'rm -f "$out" "$out.err"' EXIT
+if ! build/rux "$NetSize" "$NLWs" "$NpLW" >"$out" 2>"$out.err"; then
+  cat "$out.err" >&2
+  exit 1
+fi
+awk -v n="$NetSize" -v small="$small" '
+  /^#/ { next }
+  { links++; degree[$1]++; degree[$2]++; link[$1 + 1, $2 + 1] = link[$2 + 1, $1 + 1] = 1 }
+  END {
+    for (i = 0; i < n; i++) {
+      if (degree[i] > top) { top = degree[i]; node = i }
+      if (!degree[i]) isolated++
+    }
+    printf "build/rux %d %s %s (command-line tool)\n", n, nlws, nplw
+    printf "  nodes           %d\n", n
+    printf "  links           %d\n", links
+    printf "  mean degree     %.2f\n", 2 * links / n
+    printf "  max degree      %d (node %d, 1-based)\n", top, node + 1
+    printf "  isolated nodes  %d\n", isolated
+    if (n <= small) {
+      print "A (1 = link, . = none):"
+      for (i = 1; i <= n; i++) {
+        line = " "
+        for (j = 1; j <= n; j++) line = line " " ((i, j) in link ? "1" : ".")
+        print line
+      }
+    }
+  }' nlws="$NLWs" nplw="$NpLW" "$out"
