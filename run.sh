@@ -29,8 +29,11 @@ if [ ! -f build/CMakeCache.txt ] && ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Rel
   echo "run.sh: configuring failed; the build needs: sudo apt-get install -y cmake make g++ libgtest-dev libcli11-dev" >&2
   exit 1
 fi
+has_mex_target() { cmake --build build --target help 2>/dev/null | grep -q rux_mex; }
+# Octave may have been installed since the build was configured: look again.
+if command -v octave-cli >/dev/null && ! has_mex_target; then cmake -S . -B build >"$log" 2>&1 || true; fi
 targets=(rux_cli)
-if cmake --build build --target help 2>/dev/null | grep -q rux_mex; then targets+=(rux_mex); fi
+if has_mex_target; then targets+=(rux_mex); fi
 if ! cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}" >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
