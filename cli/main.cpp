@@ -1,108 +1,97 @@
 // Command-line front end: generates one or more networks on one continuing
-// random stream and prints their links.
-#include <CLI/CLI.hpp>
+// random stream and writes them, their summaries, or both.
+#include <unistd.h>
 
-#include <charconv>
-#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
-#include <string>
-#include <vector>
 
+#include "buffered_writer.h"
+#include "formats.h"
+#include "options.h"
+#include "output_file.h"
+#include "output_pattern.h"
+#include "progress.h"
 #include "rux.h"
+#include "stats.h"
+#include "stats_report.h"
+#include "write_error.h"
 
 namespace {
 
-constexpr int kBadArguments = 2;
-constexpr int kOutOfMemory = 3;
+using namespace rux_cli;
 
-// Buffered writer of "i j" lines; no flush per line.
-class LinkPrinter {
- public:
-  explicit LinkPrinter(std::FILE* out) : out_(out) { buffer_.reserve(kCapacity + 64); }
-  ~LinkPrinter() { Flush(); }
-  void Text(const std::string& text) {
-    buffer_ += text;
-    if (buffer_.size() >= kCapacity) Flush();
+// A file being written and the buffer in front of it.
+struct FileOutput {
+  explicit FileOutput(const std::string& path) : file(path), writer(file.Descriptor(), path) {}
+  void Finish() {
+    writer.Flush();
+    file.Commit();
   }
-  void LinkLine(int32_t a, int32_t b) {
-    AppendNumber(a);
-    buffer_ += ' ';
-    AppendNumber(b);
-    buffer_ += '\n';
-    if (buffer_.size() >= kCapacity) Flush();
-  }
-  void Flush() {
-    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-    buffer_.clear();
-  }
-
- private:
-  void AppendNumber(int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    buffer_.append(digits, result.ptr);
-  }
-
-  static constexpr size_t kCapacity = 1 << 16;
-  std::FILE* out_;
-  std::string buffer_;
+  OutputFile file;
+  BufferedWriter writer;
 };
+
+int Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWriter) {
+  const bool filePerNetwork = !o.Output.empty() && HasNetworkNumber(o.Output);
+  std::unique_ptr<FileOutput> sharedFile;
+  if (!o.Output.empty() && !filePerNetwork) sharedFile = std::make_unique<FileOutput>(o.Output);
+  BufferedWriter* networkOut = o.Stats ? nullptr : &stdoutWriter;
+  if (sharedFile) networkOut = &sharedFile->writer;
+
+  rux::SetStreamState({o.Seed, o.RandState});
+  const auto NetSize = static_cast<int32_t>(o.NetSize);
+  const auto NLWs = static_cast<int32_t>(o.NLWs);
+  const auto NpLW = static_cast<int32_t>(o.NpLW);
+  for (int64_t k = 1; k <= o.Count; ++k) {
+    // Opened before generating, so an unwritable folder shows before a long run.
+    std::unique_ptr<FileOutput> file;
+    if (filePerNetwork) {
+      file = std::make_unique<FileOutput>(ExpandOutputPattern(o.Output, k));
+      networkOut = &file->writer;
+    }
+    progress.BeginNetwork(k, o.Count, NetSize, NLWs * NpLW);
+    rux::Network net;
+    try {
+      net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, progress.Observer());
+    } catch (const std::bad_alloc&) {
+      progress.Clear();
+      stdoutWriter.Flush();
+      std::fprintf(stderr, "rux: out of memory while generating network %lld of %lld\n",
+                   static_cast<long long>(k), static_cast<long long>(o.Count));
+      return kOutOfMemory;
+    }
+    progress.Clear();
+    const NetworkLabel label{k, o.Count, NLWs, NpLW};
+    if (networkOut) WriteNetwork(*networkOut, net, o.OutputFormat, label);
+    if (file) file->Finish();
+    if (o.Stats) stdoutWriter.Text(StatsReport(ComputeStats(net), label));
+  }
+  stdoutWriter.Flush();
+  if (sharedFile) sharedFile->Finish();
+  const rux::StreamState state = rux::GetStreamState();
+  std::fprintf(stderr, "state %u %u\n", state.Seed, state.RandState);
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int64_t NetSize = 0, NLWs = 0, NpLW = 0;
-  int64_t count = 1;
-  uint32_t seed = rux::LoadStreamState.Seed;
-  uint32_t randState = rux::LoadStreamState.RandState;
+  Options options;
+  const int status = ParseOptions(argc, argv, options);
+  if (status >= 0) return status;
 
-  CLI::App app{
-      "Generates random networks grown by the evolving multi-local-world model and prints\n"
-      "their links, one 'i j' line per link (0-based, i < j), after a '#' header line per\n"
-      "network. The final stream state goes to stderr as 'state SEED RANDSTATE'.",
-      "rux"};
-  app.add_option("NetSize", NetSize, "nodes of the finished network")->required();
-  app.add_option("NLWs", NLWs, "local worlds seeded at the start")->required();
-  app.add_option("NpLW", NpLW, "nodes in each seeded world")->required();
-  app.add_option("--count", count, "networks generated one after another on one stream")
-      ->check(CLI::Range(int64_t{1}, int64_t{INT32_MAX}));
-  app.add_option("--seed", seed, "initial Seed of the random stream (0 .. 2147483646)")
-      ->check(CLI::Range(uint32_t{0}, uint32_t{2147483646}));
-  app.add_option("--rand-state", randState, "initial state of the 15-bit source (any 32-bit unsigned value)");
+  ProgressDisplay progress(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1);
+  BufferedWriter stdoutWriter(STDOUT_FILENO, "standard output");
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "rux: %s\nRun 'rux --help' for usage.\n", e.what());
-    return kBadArguments;
+    return Run(options, progress, stdoutWriter);
+  } catch (const WriteError& e) {
+    progress.Clear();
+    std::fprintf(stderr, "rux: %s\n", e.what());
+    return kWriteFailed;
+  } catch (const std::bad_alloc&) {
+    progress.Clear();
+    std::fprintf(stderr, "rux: out of memory while writing the output\n");
+    return kOutOfMemory;
   }
-  const std::string problem = rux::CheckArguments(NetSize, NLWs, NpLW);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "rux: %s\n", problem.c_str());
-    return kBadArguments;
-  }
-
-  rux::SetStreamState({seed, randState});
-  LinkPrinter out(stdout);
-  for (int64_t k = 1; k <= count; ++k) {
-    try {
-      const rux::Network net = rux::GenerateNetworkLinks(static_cast<int32_t>(NetSize),
-                                                         static_cast<int32_t>(NLWs),
-                                                         static_cast<int32_t>(NpLW));
-      out.Text("# network " + std::to_string(k) + " of " + std::to_string(count) + ": " +
-               std::to_string(NetSize) + " nodes, " + std::to_string(net.Links.size()) + " links\n");
-      for (const rux::Link& link : net.Links) out.LinkLine(link.Low, link.High);
-    } catch (const std::bad_alloc&) {
-      out.Flush();
-      std::fprintf(stderr, "rux: out of memory while generating network %lld of %lld\n",
-                   static_cast<long long>(k), static_cast<long long>(count));
-      return kOutOfMemory;
-    }
-  }
-  out.Flush();
-  const rux::StreamState state = rux::GetStreamState();
-  std::fprintf(stderr, "state %u %u\n", state.Seed, state.RandState);
-  return 0;
 }

@@ -1,0 +1,31 @@
+// The command line of the tool: what to generate and where to put it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "formats.h"
+
+namespace rux_cli {
+
+constexpr int kBadArguments = 2;
+constexpr int kOutOfMemory = 3;
+constexpr int kWriteFailed = 4;
+
+struct Options {
+  int64_t NetSize = 0;
+  int64_t NLWs = 0;
+  int64_t NpLW = 0;
+  int64_t Count = 1;
+  uint32_t Seed = rux::LoadStreamState.Seed;
+  uint32_t RandState = rux::LoadStreamState.RandState;
+  Format OutputFormat = Format::Edges;
+  std::string Output;  // file name pattern; empty: standard output
+  bool Stats = false;
+};
+
+// Fills options from the command line. Returns -1 when the run goes on,
+// otherwise the exit status (0 after --help, kBadArguments after a message).
+int ParseOptions(int argc, char** argv, Options& options);
+
+}  // namespace rux_cli
