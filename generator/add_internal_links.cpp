@@ -1,53 +1,74 @@
+#include <utility>
+#include <vector>
+
 #include "events.h"
+#include "random_stream.h"
 #include "selection.h"
+#include "uniform_shares.h"
 
 namespace rux {
+namespace {
+
+int32_t LinksInsideWorld(const NetworkState& S, int32_t v, int32_t w) {
+  int32_t inside = 0;
+  for (int32_t b : S.AdjList[v]) inside += S.NodeWorld[b] == w;
+  return inside;
+}
+
+// Links every pair of members still without a link. Only members short of a
+// link to every other member can be part of such a pair.
+void CompleteWorld(NetworkState& S, int32_t w) {
+  const WorldRecord& W = S.WorldTable[w];
+  const int32_t n = W.MemberCount();
+  std::vector<int32_t> short_of_links;
+  for (int32_t m : W.Members)
+    if (LinksInsideWorld(S, m, w) < n - 1) short_of_links.push_back(m);
+  for (size_t i = 0; i < short_of_links.size(); ++i)
+    for (size_t j = i + 1; j < short_of_links.size(); ++j) {
+      const int32_t a = short_of_links[i], b = short_of_links[j];
+      if (HasLink(S, a, b)) continue;
+      ChangeTotalDegree(S, w, 2);
+      AddLink(S, a, b);
+      ChangeDegree(S, a, 1);
+      ChangeDegree(S, b, 1);
+    }
+}
+
+}  // namespace
 
 void AddInternalLinks(NetworkState& S) {
   if (const auto draw = ChooseWorld(S)) S.CurrentDraw = *draw;
-  WorldRecord& W = S.WorldTable[S.ChosenWorld];
+  const int32_t w = S.ChosenWorld;
+  const WorldRecord& W = S.WorldTable[w];
   const int32_t n = W.MemberCount();
   const int64_t D = W.TotalDegree;
-  const int64_t X = S.InterLinkTally.WorldTotal[S.ChosenWorld];
-  const int64_t FreeSlots = (static_cast<int64_t>(n - 1) * n) / 2 - (D - X) / 2;
+  const int64_t FreeSlots = (static_cast<int64_t>(n - 1) * n) / 2 - (D - W.InterWorldLinks) / 2;
 
-  if (FreeSlots == 2) {
-    // Complete the world: link every member pair still without a link.
-    for (int32_t i = 0; i + 1 < n; ++i)
-      for (int32_t j = i + 1; j < n; ++j) {
-        const int32_t a = W.Members[i], b = W.Members[j];
-        if (!HasLink(S, a, b)) {
-          W.TotalDegree += 2;
-          AddLink(S, a, b);
-        }
-      }
-    return;
-  }
+  if (FreeSlots == 2) return CompleteWorld(S, w);
   if (FreeSlots < 2) return;
 
-  FillUniformShares(S.WorldWeight.data(), S.WorldCum.data(), n);
-  if (D == 0) {
-    // Without links the degree shares are 0/0; the second end is then drawn
-    // uniformly like the first.
-    FillUniformShares(S.MemberProb.data(), S.MemberCum.data(), n);
-  } else {
-    double sum = 0.0;
-    for (int32_t k = 0; k < n; ++k) {
-      S.MemberProb[k] = S.Degree[W.Members[k]] / static_cast<double>(D);
-      sum += S.MemberProb[k];
-      S.MemberCum[k] = sum;
-    }
-  }
-
+  // Both ends are drawn over the shares of the world as it was when the run
+  // started: the degrees are brought up to date after the second link.
   int32_t FirstEnd = W.Members[n - 1], SecondEnd = W.Members[n - 1];
+  std::pair<int32_t, int32_t> made[2];
   int32_t links = 0;
   while (links < 2) {
-    DrawEndPair(S, W, FirstEnd, SecondEnd);
-    if (FirstEnd == SecondEnd) continue;
-    if (S.Degree[SecondEnd] > 0 && HasLink(S, SecondEnd, FirstEnd)) continue;
-    W.TotalDegree += 2;
+    const int32_t first = LocateUniform(n, DrawUniform());
+    if (first >= 0) FirstEnd = W.Members[first];
+    const double u2 = DrawUniform();
+    S.CurrentDraw = u2;
+    // Without any link the degree shares are 0/0; the second end is then
+    // drawn uniformly like the first.
+    const int32_t second = D == 0 ? LocateUniform(n, u2) : LocateByDegree(S, W, D, u2);
+    if (second >= 0) SecondEnd = W.Members[second];
+    if (FirstEnd == SecondEnd || HasLink(S, SecondEnd, FirstEnd)) continue;
+    ChangeTotalDegree(S, w, 2);
     AddLink(S, FirstEnd, SecondEnd);
-    ++links;
+    made[links++] = {FirstEnd, SecondEnd};
+  }
+  for (const auto& [a, b] : made) {
+    ChangeDegree(S, a, 1);
+    ChangeDegree(S, b, 1);
   }
 }
 

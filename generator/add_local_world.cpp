@@ -1,14 +1,12 @@
 #include "events.h"
+#include "selection.h"
 
 namespace rux {
 
 void AddLocalWorld(NetworkState& S) {
-  const int32_t W = S.WorldCount;
-  S.WorldTable.emplace_back();
-  S.InterLinkTally.WorldTotal.push_back(0);
-  BuildCompleteWorld(S, W, S.NodeCount);
-  ++S.WorldCount;
+  AddCompleteWorld(S, S.NodeCount);
   S.NodeCount += S.NpLW;
+  RebuildWorldShares(S);
 }
 
 }  // namespace rux

@@ -1,59 +1,47 @@
 #include "events.h"
 #include "random_stream.h"
 #include "selection.h"
+#include "uniform_shares.h"
 
 namespace rux {
-namespace {
-
-bool HasTwoLinkedMembers(const NetworkState& S, const WorldRecord& W) {
-  int32_t linked = 0;
-  for (int32_t m : W.Members)
-    if (S.Degree[m] > 0 && ++linked == 2) return true;
-  return false;
-}
-
-}  // namespace
 
 void AddNode(NetworkState& S) {
   ChooseWorld(S);  // this world draw does not become CurrentDraw
   const int32_t w = S.ChosenWorld;
-  WorldRecord& W = S.WorldTable[w];
+  const WorldRecord& W = S.WorldTable[w];
   const int32_t n = W.MemberCount();
+  const int64_t T = W.TotalDegree;
   const int32_t NewNode = S.NodeCount;
-
   // Degree shares need two members with links; otherwise the members are
   // weighed equally, so that two distinct targets can always be found.
-  if (HasTwoLinkedMembers(S, W)) {
-    const double T = static_cast<double>(W.TotalDegree);
-    double sum = 0.0;
-    for (int32_t j = 0; j < n; ++j) {
-      S.MemberProb[j] = S.Degree[W.Members[j]] / T;
-      sum += S.MemberProb[j];
-      S.MemberCum[j] = sum;
-    }
-  } else {
-    FillUniformShares(S.MemberProb.data(), S.MemberCum.data(), n);
-  }
+  const bool uniform = W.LinkedMembers < 2;
 
-  // Targets are drawn until two distinct members are linked; a draw that
-  // lands on nobody or on a member already picked leaves LastTarget as it was.
+  // The shares stay as they were when the run started: the targets' degrees
+  // are brought up to date once both are linked.
+  int32_t targets[2];
   int32_t links = 0;
   while (links < 2) {
     const double u = DrawUniform();
     S.CurrentDraw = u;
-    const int32_t k = RouletteSelect(S.MemberCum.data(), n, u, -1);
+    const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(S, W, T, u);
     if (k >= 0 && !S.PickFlag[W.Members[k]]) S.LastTarget = W.Members[k];
     if (!S.PickFlag[S.LastTarget]) {
       S.PickFlag[S.LastTarget] = 1;
       AddLink(S, S.LastTarget, NewNode);
-      ++links;
+      targets[links++] = S.LastTarget;
     }
   }
 
-  W.TotalDegree += 4;
+  for (int32_t target : targets) {
+    ChangeDegree(S, target, 1);
+    // Flags are cleared over the world's members, which the targets are
+    // unless a draw that located nobody fell back on an earlier target.
+    if (S.NodeWorld[target] == w) S.PickFlag[target] = 0;
+  }
+  S.Degree[NewNode] = 2;
+  ChangeTotalDegree(S, w, 4);
   AppendMember(S, w, NewNode);
   ++S.NodeCount;
-  for (int32_t j = 0; j < n; ++j) S.PickFlag[W.Members[j]] = 0;
 }
 
 }  // namespace rux

@@ -5,6 +5,7 @@
 #include "events.h"
 #include "random_stream.h"
 #include "rux.h"
+#include "selection.h"
 
 #ifdef RUX_CHECK_INVARIANTS
 #include "invariants.h"
@@ -23,9 +24,9 @@ constexpr double kRemovalBound = 0.43;
 constexpr double kInterWorldBound = 1.0;
 
 void SeedWorlds(NetworkState& S) {
-  for (int32_t w = 0; w < S.NLWs; ++w) BuildCompleteWorld(S, w, w * S.NpLW);
+  for (int32_t w = 0; w < S.NLWs; ++w) AddCompleteWorld(S, w * S.NpLW);
   S.NodeCount = S.NLWs * S.NpLW;
-  S.WorldCount = S.NLWs;
+  RebuildWorldShares(S);
 }
 
 // One growth iteration: a fresh draw tested against the event chain in order;

@@ -1,7 +1,6 @@
 #include "invariants.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -12,51 +11,62 @@ namespace {
   throw std::logic_error("network invariant broken: " + what);
 }
 
+std::string World(int32_t w) { return "world " + std::to_string(w); }
+
 }  // namespace
 
 void CheckInvariants(const NetworkState& S) {
   std::vector<int64_t> degreeSum(S.WorldCount, 0), interTotal(S.WorldCount, 0);
-  std::map<std::pair<int32_t, int32_t>, int64_t> pairLinks;
-  for (int32_t w = 0; w < S.WorldCount; ++w)
-    for (int32_t m : S.WorldTable[w].Members)
-      if (S.NodeWorld[m] != w) Broken("node " + std::to_string(m) + " listed in a world it is not in");
-
+  int64_t interLinks = 0;
   for (int32_t a = 0; a < S.NodeCount; ++a) {
     const auto& list = S.AdjList[a];
     const int32_t wa = S.NodeWorld[a];
-    if (wa < 0) Broken("node " + std::to_string(a) + " belongs to no world");
-    if (static_cast<int64_t>(list.size()) != S.Degree[a])
-      Broken("degree of node " + std::to_string(a) + " differs from its list");
+    const std::string node = "node " + std::to_string(a);
+    if (wa < 0 || wa >= S.WorldCount || S.WorldTable[wa].Members[S.MemberPosition[a]] != a)
+      Broken(node + " is not where its world lists it");
+    if (static_cast<int64_t>(list.size()) != S.Degree[a]) Broken("degree of " + node + " differs from its list");
     std::vector<int32_t> sorted(list);
     std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-      Broken("repeated link at node " + std::to_string(a));
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) Broken("repeated link at " + node);
     degreeSum[wa] += S.Degree[a];
+    int32_t inter = 0;
     for (int32_t b : list) {
-      if (b == a) Broken("self-link at node " + std::to_string(a));
+      if (b == a) Broken("self-link at " + node);
       if (b < 0 || b >= S.NodeCount) Broken("link to a node that does not exist");
-      if (!HasLink(S, b, a))
+      const auto& back = S.AdjList[b];
+      if (std::find(back.begin(), back.end(), a) == back.end())
         Broken("link " + std::to_string(a) + "-" + std::to_string(b) + " stored at one end only");
-      const int32_t wb = S.NodeWorld[b];
-      if (wb != wa) {
-        ++interTotal[wa];
-        if (wa < wb) ++pairLinks[{wa, wb}];
-      }
+      if (S.NodeWorld[b] != wa) ++inter;
     }
+    if (inter != S.InterDegree[a]) Broken("inter-world links of " + node + " differ from its count");
+    interTotal[wa] += inter;
+    interLinks += inter;
   }
+  if (interLinks != 2 * S.InterWorldLinkCount) Broken("inter-world link count differs from the links");
+
+  int64_t pickableSum = 0, pickableSquares = 0;
   for (int32_t w = 0; w < S.WorldCount; ++w) {
-    if (S.WorldTable[w].TotalDegree != degreeSum[w])
-      Broken("TotalDegree of world " + std::to_string(w) + " differs from its members' degrees");
-    if (S.InterLinkTally.WorldTotal[w] != interTotal[w])
-      Broken("inter-world total of world " + std::to_string(w) + " differs from its links");
+    const WorldRecord& W = S.WorldTable[w];
+    if (W.TotalDegree != degreeSum[w]) Broken("TotalDegree of " + World(w) + " differs from its members' degrees");
+    if (W.InterWorldLinks != interTotal[w]) Broken("inter-world total of " + World(w) + " differs from its links");
+    int64_t prefix = 0, weighted = 0;
+    int32_t linked = 0;
+    for (int32_t p = 0; p < W.MemberCount(); ++p) {
+      const int32_t d = S.Degree[W.Members[p]];
+      prefix += d;
+      weighted += static_cast<int64_t>(p) * d;
+      linked += d > 0;
+      if (W.DegreeSums.PrefixSum(p + 1) != prefix || W.PositionDegreeSums.PrefixSum(p + 1) != weighted)
+        Broken("degree sums of " + World(w) + " differ from its members");
+    }
+    const int64_t pickable = W.TotalDegree > 0 ? linked : (W.MemberCount() > 0 ? 1 : 0);
+    if (linked != W.LinkedMembers || pickable != W.Pickable)
+      Broken("member counters of " + World(w) + " differ from its members");
+    pickableSum += pickable;
+    pickableSquares += pickable * pickable;
   }
-  int64_t tallied = 0;
-  for (const auto& [key, count] : S.InterLinkTally.PairLinks) tallied += count != 0;
-  if (tallied != static_cast<int64_t>(pairLinks.size())) Broken("pair counts name pairs without links");
-  for (const auto& [pair, count] : pairLinks)
-    if (S.InterLinkTally.Pair(pair.first, pair.second) != count)
-      Broken("pair count of worlds " + std::to_string(pair.first) + " and " +
-             std::to_string(pair.second) + " differs from their links");
+  if (pickableSum != S.PickableSum || pickableSquares != S.PickableSquareSum)
+    Broken("pickable sums differ from the worlds");
 }
 
 }  // namespace rux

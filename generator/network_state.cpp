@@ -5,20 +5,16 @@
 namespace rux {
 namespace {
 
-uint64_t PairKey(int32_t a, int32_t b) {
-  const uint32_t lo = static_cast<uint32_t>(std::min(a, b));
-  const uint32_t hi = static_cast<uint32_t>(std::max(a, b));
-  return (static_cast<uint64_t>(lo) << 32) | hi;
+// Brings the world's pickable count, and the sums over all worlds, up to date.
+void UpdatePickable(NetworkState& S, int32_t w) {
+  WorldRecord& W = S.WorldTable[w];
+  const int64_t now = W.TotalDegree > 0 ? W.LinkedMembers : (W.MemberCount() > 0 ? 1 : 0);
+  S.PickableSum += now - W.Pickable;
+  S.PickableSquareSum += now * now - W.Pickable * W.Pickable;
+  W.Pickable = now;
 }
 
 }  // namespace
-
-int64_t InterLinkTallyTable::Pair(int32_t a, int32_t b) const {
-  const auto it = PairLinks.find(PairKey(a, b));
-  return it == PairLinks.end() ? 0 : it->second;
-}
-
-void InterLinkTallyTable::AddPairLink(int32_t a, int32_t b) { ++PairLinks[PairKey(a, b)]; }
 
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW) {
   NetworkState S;
@@ -30,22 +26,21 @@ NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW) {
   S.AdjList.resize(n);
   S.PickFlag.assign(n, 0);
   S.NodeWorld.assign(n, -1);
-  S.WorldTable.resize(static_cast<size_t>(NLWs));
-  S.InterLinkTally.WorldTotal.assign(static_cast<size_t>(NLWs), 0);
-  for (auto* scratch : {&S.WorldWeight, &S.WorldCum, &S.MemberProb, &S.MemberCum, &S.RepairProb,
-                        &S.RepairCum})
-    scratch->assign(n, 0.0);
+  S.MemberPosition.assign(n, -1);
+  S.InterDegree.assign(n, 0);
+  S.WorldTable.reserve(static_cast<size_t>(NLWs));
   return S;
 }
 
 bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
-  const auto& list = S.AdjList[a];
-  return std::find(list.begin(), list.end(), b) != list.end();
+  // Either end's list answers; the shorter one is read.
+  const auto& la = S.AdjList[a];
+  const auto& lb = S.AdjList[b];
+  if (la.size() <= lb.size()) return std::find(la.begin(), la.end(), b) != la.end();
+  return std::find(lb.begin(), lb.end(), a) != lb.end();
 }
 
 void AddLink(NetworkState& S, int32_t a, int32_t b) {
-  ++S.Degree[a];
-  ++S.Degree[b];
   S.AdjList[a].push_back(b);
   S.AdjList[b].push_back(a);
 }
@@ -54,28 +49,54 @@ void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
   for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
     auto& list = S.AdjList[x];
     list.erase(std::find(list.begin(), list.end(), y));
-    --S.Degree[x];
-    // A node without links keeps no list storage.
     if (list.empty()) std::vector<int32_t>().swap(list);
   }
 }
 
-void AppendMember(NetworkState& S, int32_t W, int32_t v) {
-  S.WorldTable[W].Members.push_back(v);
-  S.NodeWorld[v] = W;
+void ChangeDegree(NetworkState& S, int32_t v, int32_t delta) {
+  const int32_t before = S.Degree[v];
+  S.Degree[v] += delta;
+  const int32_t w = S.NodeWorld[v];
+  if (w < 0) return;  // a new node joins its world with its degree
+  WorldRecord& W = S.WorldTable[w];
+  const int32_t pos = S.MemberPosition[v];
+  W.DegreeSums.Add(pos, delta);
+  W.PositionDegreeSums.Add(pos, static_cast<int64_t>(pos) * delta);
+  W.LinkedMembers += (S.Degree[v] > 0) - (before > 0);
+  UpdatePickable(S, w);
 }
 
-void BuildCompleteWorld(NetworkState& S, int32_t W, int32_t FirstNode) {
-  // Each node first receives its lower neighbours (from their passes), then
-  // its higher ones, so every list comes out in ascending id order.
+void ChangeTotalDegree(NetworkState& S, int32_t w, int64_t delta) {
+  S.WorldTable[w].TotalDegree += delta;
+  UpdatePickable(S, w);
+}
+
+void AppendMember(NetworkState& S, int32_t w, int32_t v) {
+  WorldRecord& W = S.WorldTable[w];
+  const int32_t pos = W.MemberCount();
+  W.Members.push_back(v);
+  W.DegreeSums.PushBack(S.Degree[v]);
+  W.PositionDegreeSums.PushBack(static_cast<int64_t>(pos) * S.Degree[v]);
+  W.LinkedMembers += S.Degree[v] > 0;
+  S.NodeWorld[v] = w;
+  S.MemberPosition[v] = pos;
+  UpdatePickable(S, w);
+}
+
+void AddCompleteWorld(NetworkState& S, int32_t FirstNode) {
+  const int32_t w = S.WorldCount;
+  S.WorldTable.emplace_back();
+  // Each node first receives its lower neighbours, then its higher ones, so
+  // every list comes out in ascending id order.
   const int32_t end = FirstNode + S.NpLW;
   for (int32_t a = FirstNode; a < end; ++a) {
     S.AdjList[a].reserve(static_cast<size_t>(S.NpLW - 1));
     for (int32_t b = a + 1; b < end; ++b) AddLink(S, a, b);
-    AppendMember(S, W, a);
+    S.Degree[a] = S.NpLW - 1;
+    AppendMember(S, w, a);
   }
-  S.WorldTable[W].TotalDegree =
-      static_cast<int64_t>(S.NpLW) * (S.NpLW - 1);
+  ChangeTotalDegree(S, w, static_cast<int64_t>(S.NpLW) * (S.NpLW - 1));
+  ++S.WorldCount;
 }
 
 }  // namespace rux

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
+
+#include "fenwick_tree.h"
 
 namespace rux {
 
@@ -13,19 +14,15 @@ struct WorldRecord {
   int64_t TotalDegree = 0;
   // Members in joining order.
   std::vector<int32_t> Members;
+  // Prefix sums of the members' Degree in joining order, and of position x
+  // Degree; they answer degree-weighted choices without a scan.
+  FenwickTree DegreeSums;
+  FenwickTree PositionDegreeSums;
+  int32_t LinkedMembers = 0;    // members with a positive Degree
+  int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
+  int64_t Pickable = 0;         // members an inter-world link end can be drawn from
 
   int32_t MemberCount() const { return static_cast<int32_t>(Members.size()); }
-};
-
-// Links between worlds: for every world the number of its inter-world links,
-// and for every pair of worlds the links between them. Pairs are kept in a map
-// so that added worlds need no table resize and many worlds cost no W x W table.
-struct InterLinkTallyTable {
-  std::vector<int64_t> WorldTotal;
-  std::unordered_map<uint64_t, int64_t> PairLinks;
-
-  int64_t Pair(int32_t a, int32_t b) const;
-  void AddPairLink(int32_t a, int32_t b);
 };
 
 struct NetworkState {
@@ -33,19 +30,29 @@ struct NetworkState {
   int32_t NLWs = 0;
   int32_t NpLW = 0;
 
-  // Per node, indexed by node id (NetSize entries).
+  // Per node, indexed by node id (NetSize entries). Degree is the degree the
+  // world's sums hold; an event whose shares stay fixed while it runs brings
+  // it up to date when it ends, while AdjList always holds the links.
   std::vector<int32_t> Degree;
   std::vector<std::vector<int32_t>> AdjList;
   std::vector<int32_t> PickFlag;
-  std::vector<int32_t> NodeWorld;  // world of every created node
+  std::vector<int32_t> NodeWorld;       // world of every created node
+  std::vector<int32_t> MemberPosition;  // position in its world's Members
+  std::vector<int32_t> InterDegree;     // inter-world links of every node
 
   std::vector<WorldRecord> WorldTable;
-  InterLinkTallyTable InterLinkTally;
   int32_t NodeCount = 0;
   int32_t WorldCount = 0;
 
-  // Scratch for the roulette choices; rebuilt by every use.
-  std::vector<double> WorldWeight, WorldCum, MemberProb, MemberCum, RepairProb, RepairCum;
+  // Running sums of the equal world shares, rebuilt when a world is added.
+  std::vector<double> WorldCum;
+
+  // Inter-world links in all, and over the worlds the sum of Pickable and of
+  // its square: a pair of worlds still has room for a link exactly when the
+  // links fall short of the pickable pairs.
+  int64_t InterWorldLinkCount = 0;
+  int64_t PickableSum = 0;
+  int64_t PickableSquareSum = 0;
 
   // Choice variables that live for one call.
   double CurrentDraw = 0.0;
@@ -55,17 +62,21 @@ struct NetworkState {
   int32_t SecondLinkWorld = 1;
 };
 
-// Creates the empty state of a call: NetSize nodes without links, NLWs empty
-// world records, no tally.
+// Creates the empty state of a call: NetSize nodes without links, no worlds.
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW);
 
 bool HasLink(const NetworkState& S, int32_t a, int32_t b);
+// AddLink and RemoveLink change the lists only; ChangeDegree then brings the
+// degree and the world's sums up to date.
 void AddLink(NetworkState& S, int32_t a, int32_t b);
 void RemoveLink(NetworkState& S, int32_t a, int32_t b);
-void AppendMember(NetworkState& S, int32_t W, int32_t v);
-
-// Makes world W a complete graph on NpLW new nodes starting at FirstNode,
-// with TotalDegree NpLW * (NpLW - 1). Used by the seeding and the new-world event.
-void BuildCompleteWorld(NetworkState& S, int32_t W, int32_t FirstNode);
+void ChangeDegree(NetworkState& S, int32_t v, int32_t delta);
+void ChangeTotalDegree(NetworkState& S, int32_t w, int64_t delta);
+// Appends v, with its current Degree, as the last member of world w.
+void AppendMember(NetworkState& S, int32_t w, int32_t v);
+// Adds world number WorldCount, a complete graph on NpLW new nodes starting
+// at FirstNode, with TotalDegree NpLW * (NpLW - 1). The world shares are the
+// caller's to rebuild.
+void AddCompleteWorld(NetworkState& S, int32_t FirstNode);
 
 }  // namespace rux

@@ -2,18 +2,16 @@
 #include <vector>
 
 #include "events.h"
+#include "random_stream.h"
 #include "selection.h"
+#include "uniform_shares.h"
 
 namespace rux {
 namespace {
 
-// The links of world w whose both ends are members of w.
-std::vector<std::pair<int32_t, int32_t>> InternalLinks(const NetworkState& S, int32_t w) {
-  std::vector<std::pair<int32_t, int32_t>> links;
-  for (int32_t a : S.WorldTable[w].Members)
-    for (int32_t b : S.AdjList[a])
-      if (a < b && S.NodeWorld[b] == w) links.emplace_back(a, b);
-  return links;
+void RemoveWorldLink(NetworkState& S, int32_t w, int32_t a, int32_t b) {
+  ChangeTotalDegree(S, w, -2);
+  RemoveLink(S, a, b);
 }
 
 }  // namespace
@@ -21,44 +19,45 @@ std::vector<std::pair<int32_t, int32_t>> InternalLinks(const NetworkState& S, in
 void RemoveInternalLinks(NetworkState& S) {
   if (const auto draw = ChooseWorld(S)) S.CurrentDraw = *draw;
   const int32_t w = S.ChosenWorld;
-  WorldRecord& W = S.WorldTable[w];
+  const WorldRecord& W = S.WorldTable[w];
   const int32_t n = W.MemberCount();
   const int64_t D = W.TotalDegree;
-  const auto internal = InternalLinks(S, w);
-  const int64_t LinkedPairs = static_cast<int64_t>(internal.size());
+  // Every internal link adds 2 to the world's total, every inter-world link 1.
+  const int64_t LinkedPairs = (D - W.InterWorldLinks) / 2;
 
   if (LinkedPairs == 2) {
-    // Remove both; removal keeps the order of the remaining list entries, so
-    // the order in which the two go makes no difference.
+    std::vector<std::pair<int32_t, int32_t>> internal;
+    for (int32_t a : W.Members)
+      for (int32_t b : S.AdjList[a])
+        if (a < b && S.NodeWorld[b] == w) internal.emplace_back(a, b);
     for (const auto& [a, b] : internal) {
-      W.TotalDegree -= 2;
-      RemoveLink(S, a, b);
+      RemoveWorldLink(S, w, a, b);
+      ChangeDegree(S, a, -1);
+      ChangeDegree(S, b, -1);
     }
     return;
   }
   if (LinkedPairs < 2) return;
 
-  // Anti-preferential shares: the fewer links a member has, the likelier it is
-  // to lose one.
-  FillUniformShares(S.WorldWeight.data(), S.WorldCum.data(), n);
-  const double r = 1.0 / (n - 1);
-  double sum = 0.0;
-  for (int32_t k = 0; k < n; ++k) {
-    S.MemberProb[k] = (1.0 - S.Degree[W.Members[k]] / static_cast<double>(D)) * r;
-    sum += S.MemberProb[k];
-    S.MemberCum[k] = sum;
-  }
-
+  // Shares as the world was when the run started; degrees are brought up to
+  // date after the second removal.
   int32_t FirstEnd = W.Members[n - 1], SecondEnd = W.Members[n - 1];
-  int32_t removed = 0;
-  while (removed < 2) {
-    DrawEndPair(S, W, FirstEnd, SecondEnd);
-    if (FirstEnd == SecondEnd || S.Degree[SecondEnd] == 0) continue;
-    if (HasLink(S, SecondEnd, FirstEnd)) {
-      W.TotalDegree -= 2;
-      RemoveLink(S, FirstEnd, SecondEnd);
-      ++removed;
-    }
+  std::pair<int32_t, int32_t> removed[2];
+  int32_t count = 0;
+  while (count < 2) {
+    const int32_t first = LocateUniform(n, DrawUniform());
+    if (first >= 0) FirstEnd = W.Members[first];
+    const double u2 = DrawUniform();
+    S.CurrentDraw = u2;
+    const int32_t second = LocateAgainstDegree(S, W, D, u2);
+    if (second >= 0) SecondEnd = W.Members[second];
+    if (FirstEnd == SecondEnd || !HasLink(S, SecondEnd, FirstEnd)) continue;
+    RemoveWorldLink(S, w, FirstEnd, SecondEnd);
+    removed[count++] = {FirstEnd, SecondEnd};
+  }
+  for (const auto& [a, b] : removed) {
+    ChangeDegree(S, a, -1);
+    ChangeDegree(S, b, -1);
   }
 }
 

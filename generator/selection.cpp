@@ -1,51 +1,109 @@
 #include "selection.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "random_stream.h"
+#include "uniform_shares.h"
 
 namespace rux {
+namespace {
 
-int32_t RouletteSelect(const double* c, int32_t n, double u, int32_t current) {
-  if (u <= c[0]) return 0;
-  // The intervals are disjoint, so the first hit is the only one.
-  for (int32_t k = 1; k < n; ++k)
-    if (c[k - 1] < u && u <= c[k]) return k;
-  return current;
+// Twice the unit roundoff: the running sum of k + 1 shares differs from the
+// exact sum E_k by at most half of kRoundoff * (E_k + E_0 + .. + E_k), so this
+// bound leaves room for the rounding of the bound itself.
+constexpr double kRoundoff = 0x1p-52;
+
+// Whether u lies, with room for rounding, inside the interval of entry k whose
+// exact lower end is low (with error bound lowError) and upper end high.
+bool SafelyInside(int32_t k, double u, double low, double lowError, double high, double highError) {
+  return (k == 0 || low + lowError < u) && u <= high - highError;
 }
 
-void FillUniformShares(double* prob, double* cum, int32_t n) {
+// The literal roulette over the running sums of share(j), j = 0 .. n-1.
+template <typename Share>
+int32_t ScanRunningSums(int32_t n, double u, Share share) {
+  double sum = share(0);
+  if (u <= sum) return 0;
+  for (int32_t k = 1; k < n; ++k) {
+    const double previous = sum;
+    sum += share(k);
+    if (previous < u && u <= sum) return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void RebuildWorldShares(NetworkState& S) {
+  const int32_t n = S.WorldCount;
+  S.WorldCum.resize(static_cast<size_t>(n));
   const double share = 1.0 / n;
   double sum = 0.0;
-  for (int32_t k = 0; k < n; ++k) {
-    prob[k] = share;
-    sum += share;
-    cum[k] = sum;
-  }
+  for (int32_t k = 0; k < n; ++k) S.WorldCum[k] = sum += share;
+}
+
+int32_t LocateWorld(const NetworkState& S, double u, int32_t current) {
+  // The sums are strictly increasing: the first one at or above u is the entry.
+  const auto it = std::lower_bound(S.WorldCum.begin(), S.WorldCum.end(), u);
+  return it == S.WorldCum.end() ? current : static_cast<int32_t>(it - S.WorldCum.begin());
 }
 
 std::optional<double> ChooseWorld(NetworkState& S) {
-  if (S.WorldCount > 0) FillUniformShares(S.WorldWeight.data(), S.WorldCum.data(), S.WorldCount);
   if (S.WorldCount == 1) {
     S.ChosenWorld = 0;
     return std::nullopt;
   }
   const double u = DrawUniform();
-  S.ChosenWorld = RouletteSelect(S.WorldCum.data(), S.WorldCount, u, S.ChosenWorld);
+  S.ChosenWorld = LocateWorld(S, u, S.ChosenWorld);
   return u;
 }
 
-}  // namespace rux
-
-namespace rux {
-
-void DrawEndPair(NetworkState& S, const WorldRecord& W, int32_t& FirstEnd, int32_t& SecondEnd) {
+int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, double u) {
   const int32_t n = W.MemberCount();
-  const double u1 = DrawUniform();
-  const int32_t first = RouletteSelect(S.WorldCum.data(), n, u1, -1);
-  if (first >= 0) FirstEnd = W.Members[first];
-  const double u2 = DrawUniform();
-  S.CurrentDraw = u2;
-  const int32_t second = RouletteSelect(S.MemberCum.data(), n, u2, -1);
-  if (second >= 0) SecondEnd = W.Members[second];
+  const double total = static_cast<double>(T);
+  // Exact prefix sums locate u; the floating running sums can differ from
+  // them only by the rounding bound, so the answer is certain unless u lies
+  // that close to an end of the interval found.
+  const int64_t target = static_cast<int64_t>(std::ceil(u * total));
+  const int32_t k = std::min(W.DegreeSums.LowerBound(target), n - 1);
+  auto exact = [&](int32_t j, double& error) {
+    const int64_t prefix = W.DegreeSums.PrefixSum(j + 1);
+    const int64_t sumOfPrefixes = static_cast<int64_t>(j + 1) * prefix - W.PositionDegreeSums.PrefixSum(j + 1);
+    const double e = prefix / total;
+    error = kRoundoff * (e + sumOfPrefixes / total) + 0x1p-1000;
+    return e;
+  };
+  double lowError = 0.0, highError = 0.0;
+  const double low = k > 0 ? exact(k - 1, lowError) : 0.0;
+  const double high = exact(k, highError);
+  if (SafelyInside(k, u, low, lowError, high, highError)) return k;
+  return ScanRunningSums(n, u, [&](int32_t j) { return S.Degree[W.Members[j]] / total; });
+}
+
+int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t D, double u) {
+  const int32_t n = W.MemberCount();
+  const double total = static_cast<double>(D);
+  const double r = 1.0 / (n - 1);
+  // Exact sums: E_k = r * ((k + 1) - S_k / D), S_k the prefix sum of degrees;
+  // the shares' roundings add up to at most (k + 1) * r on top of the bound
+  // for the additions.
+  const int64_t target = static_cast<int64_t>(std::ceil(u / r * total));
+  const int32_t k = std::min(W.DegreeSums.LowerBoundComplement(target, D), n - 1);
+  auto exact = [&](int32_t j, double& error) {
+    const int64_t prefix = W.DegreeSums.PrefixSum(j + 1);
+    const int64_t sumOfPrefixes = static_cast<int64_t>(j + 1) * prefix - W.PositionDegreeSums.PrefixSum(j + 1);
+    const double count = j + 1.0;
+    const double e = r * (count - prefix / total);
+    const double sumOfE = r * (count * (count + 1) / 2 - sumOfPrefixes / total);
+    error = kRoundoff * (count * r + 3 * e + sumOfE) + 0x1p-1000;
+    return e;
+  };
+  double lowError = 0.0, highError = 0.0;
+  const double low = k > 0 ? exact(k - 1, lowError) : 0.0;
+  const double high = exact(k, highError);
+  if (SafelyInside(k, u, low, lowError, high, highError)) return k;
+  return ScanRunningSums(n, u, [&](int32_t j) { return (1.0 - S.Degree[W.Members[j]] / total) * r; });
 }
 
 }  // namespace rux

@@ -1,4 +1,8 @@
-// Turning draws into choices: the roulette over running sums of shares.
+// Turning draws into choices. Every choice is the roulette over running sums
+// of shares formed one addition at a time (entry 0 if u is at most the first
+// sum, else the entry whose interval (previous sum, own sum] holds u); these
+// functions give that entry without building the sums, or -1 when u lies in
+// no interval.
 #pragma once
 
 #include <cstdint>
@@ -8,28 +12,22 @@
 
 namespace rux {
 
-// Locates u in the running sums c[0 .. n-1]: entry 0 if u <= c[0], else the k
-// with c[k-1] < u <= c[k]. Returns current when u lies in no interval (above
-// the last sum, or a share that is not a number).
-int32_t RouletteSelect(const double* c, int32_t n, double u, int32_t current);
+// Rebuilds the running sums of the equal world shares after a world is added.
+void RebuildWorldShares(NetworkState& S);
 
-// Equal shares 1/n and their running sums, formed by adding 1/n once per
-// step to a sum that starts at 0.0.
-void FillUniformShares(double* prob, double* cum, int32_t n);
+// The roulette choice of u over the world shares; current when none holds u.
+int32_t LocateWorld(const NetworkState& S, double u, int32_t current);
 
 // Uniform choice of a world into ChosenWorld: no draw with a single world,
 // otherwise one draw, which is returned so that the caller can decide whether
 // it becomes CurrentDraw.
 std::optional<double> ChooseWorld(NetworkState& S);
 
-}  // namespace rux
+// Member position chosen over the degree shares Degree / T of world W.
+int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, double u);
 
-namespace rux {
-
-// One attempt's pair of ends inside world W for the internal link and link
-// removal events: FirstEnd drawn over WorldCum (uniform member shares), then
-// SecondEnd over MemberCum; the second draw becomes CurrentDraw. An end whose
-// draw lies in no interval keeps its value.
-void DrawEndPair(NetworkState& S, const WorldRecord& W, int32_t& FirstEnd, int32_t& SecondEnd);
+// Member position chosen over the shares (1 - Degree / D) / (n - 1) of world W
+// (n >= 2 members, D > 0): the fewer links, the larger the share.
+int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t D, double u);
 
 }  // namespace rux

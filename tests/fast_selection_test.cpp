@@ -1,0 +1,115 @@
+// The fast choices against the literal roulette over running sums built one
+// addition at a time, with draws placed exactly on and next to every sum.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "fenwick_tree.h"
+#include "network_state.h"
+#include "selection.h"
+#include "uniform_shares.h"
+
+namespace {
+
+// The roulette over non-decreasing sums: the first sum at or above u (whose
+// predecessor then lies below u), or -1.
+int32_t LiteralRoulette(const std::vector<double>& cum, double u) {
+  const auto it = std::lower_bound(cum.begin(), cum.end(), u);
+  return it == cum.end() ? -1 : static_cast<int32_t>(it - cum.begin());
+}
+
+// Draws on, just below and just above every sum (a sample of them for long
+// arrays), plus random ones and the extremes.
+std::vector<double> ProbeDraws(const std::vector<double>& cum, std::mt19937& rng) {
+  std::vector<double> draws{0.0, 2147483646 / 2147483647.0, 1e-300};
+  const size_t stride = cum.size() > 3000 ? cum.size() / 1500 : 1;
+  for (size_t k = 0; k < cum.size(); k += stride)
+    for (double u : {cum[k], std::nextafter(cum[k], 0.0), std::nextafter(cum[k], 2.0)})
+      if (u < 1.0) draws.push_back(u);
+  for (int i = 0; i < 500; ++i) draws.push_back(std::uniform_real_distribution<double>(0.0, 1.0)(rng));
+  return draws;
+}
+
+TEST(FenwickTree, PrefixSumsAndDescents) {
+  rux::FenwickTree tree;
+  const std::vector<int64_t> values{3, 0, 5, 1, 0, 0, 7, 2, 4};
+  for (int64_t v : values) tree.PushBack(v);
+  tree.Add(1, 2);  // values become 3, 2, 5, ...
+  std::vector<int64_t> now = values;
+  now[1] = 2;
+  int64_t prefix = 0;
+  for (int32_t k = 0; k < static_cast<int32_t>(now.size()); ++k) {
+    prefix += now[k];
+    EXPECT_EQ(tree.PrefixSum(k + 1), prefix);
+  }
+  // The first position whose prefix of values (read as they are, or as
+  // base - value) reaches the target; the size when none does.
+  auto firstReaching = [&](int64_t target, auto read) {
+    int64_t sum = 0;
+    for (int32_t k = 0; k < static_cast<int32_t>(now.size()); ++k)
+      if ((sum += read(now[k])) >= target) return k;
+    return static_cast<int32_t>(now.size());
+  };
+  const int64_t base = 7;
+  for (int64_t target = 1; target <= 9 * base + 1; ++target) {
+    EXPECT_EQ(tree.LowerBound(target), firstReaching(target, [](int64_t v) { return v; })) << target;
+    EXPECT_EQ(tree.LowerBoundComplement(target, base), firstReaching(target, [&](int64_t v) { return base - v; }))
+        << target;
+  }
+}
+
+TEST(UniformShares, SumsAndChoicesMatchTheLiteralAdditions) {
+  std::mt19937 rng(7);
+  for (int32_t n : {1, 2, 3, 7, 10, 49, 100, 1023, 1024, 1025, 4099, 65537, 1000003}) {
+    std::vector<double> cum(static_cast<size_t>(n));
+    double sum = 0.0;
+    for (auto& c : cum) c = sum += 1.0 / n;
+    for (int32_t k = 0; k < n; k += n > 5000 ? 977 : 1) ASSERT_EQ(rux::UniformRunningSum(n, k), cum[k]) << n << " " << k;
+    ASSERT_EQ(rux::UniformRunningSum(n, n - 1), cum[n - 1]);
+    for (double u : ProbeDraws(cum, rng)) ASSERT_EQ(rux::LocateUniform(n, u), LiteralRoulette(cum, u)) << n << " " << u;
+  }
+}
+
+// A world whose members have the given degrees (lists are not needed here).
+rux::NetworkState WorldWithDegrees(const std::vector<int32_t>& degrees) {
+  rux::NetworkState S = rux::CreateNetworkState(static_cast<int32_t>(degrees.size()), 1, 1);
+  S.WorldTable.emplace_back();
+  S.WorldCount = 1;
+  int64_t total = 0;
+  for (int32_t v = 0; v < static_cast<int32_t>(degrees.size()); ++v) {
+    S.Degree[v] = degrees[v];
+    rux::AppendMember(S, 0, v);
+    total += degrees[v];
+  }
+  rux::ChangeTotalDegree(S, 0, total);
+  return S;
+}
+
+TEST(DegreeShares, ChoicesMatchTheLiteralRunningSums) {
+  std::mt19937 rng(11);
+  for (int32_t n : {2, 3, 5, 17, 300, 4000, 200000}) {
+    std::vector<int32_t> degrees(static_cast<size_t>(n));
+    for (auto& d : degrees) d = rng() % 5 == 0 ? 0 : 1 + static_cast<int32_t>(std::pow(rng() % 1000 + 1, 1.3)) % 60;
+    degrees[1] = std::max(degrees[1], 1);
+    rux::NetworkState S = WorldWithDegrees(degrees);
+    const rux::WorldRecord& W = S.WorldTable[0];
+    const int64_t D = W.TotalDegree;
+
+    std::vector<double> preferential(static_cast<size_t>(n)), against(static_cast<size_t>(n));
+    const double r = 1.0 / (n - 1);
+    double p = 0.0, a = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+      preferential[k] = p += degrees[k] / static_cast<double>(D);
+      against[k] = a += (1.0 - degrees[k] / static_cast<double>(D)) * r;
+    }
+    for (double u : ProbeDraws(preferential, rng))
+      ASSERT_EQ(rux::LocateByDegree(S, W, D, u), LiteralRoulette(preferential, u)) << n << " " << u;
+    for (double u : ProbeDraws(against, rng))
+      ASSERT_EQ(rux::LocateAgainstDegree(S, W, D, u), LiteralRoulette(against, u)) << n << " " << u;
+  }
+}
+
+}  // namespace
