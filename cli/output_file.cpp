@@ -36,6 +36,9 @@ void InstallGuardHandlers() {
   if (installed) return;
   installed = true;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;  // as under nohup: stay immune
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryFilesAndDie;
     sigemptyset(&action.sa_mask);

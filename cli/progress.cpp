@@ -12,15 +12,16 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 
 }  // namespace
 
-ProgressDisplay::ProgressDisplay(int fd, bool enabled, Clock::duration delay)
-    : fd_(fd), enabled_(enabled), runStart_(Clock::now()), delay_(delay) {}
+ProgressDisplay::ProgressDisplay(int fd, bool enabled, Clock::time_point runStart, Clock::duration delay)
+    : fd_(fd), enabled_(enabled), showFrom_(runStart + delay) {}
 
-void ProgressDisplay::BeginNetwork(int64_t index, int64_t count, int32_t netSize, int32_t seededNodes) {
+void ProgressDisplay::BeginNetwork(int64_t index, int64_t count, int32_t netSize, int32_t seededNodes,
+                                   Clock::time_point start) {
   index_ = index;
   count_ = count;
   netSize_ = netSize;
   seededNodes_ = seededNodes;
-  networkStart_ = Clock::now();
+  networkStart_ = start;
 }
 
 rux::ProgressObserver ProgressDisplay::Observer() {
@@ -29,7 +30,7 @@ rux::ProgressObserver ProgressDisplay::Observer() {
 }
 
 void ProgressDisplay::Update(int32_t nodeCount, Clock::time_point now) {
-  if (!enabled_ || now - runStart_ < delay_) return;
+  if (!enabled_ || now < showFrom_) return;
   if (shown_ && now - lastShown_ < kRedrawInterval) return;
   const double seconds = std::chrono::duration<double>(now - networkStart_).count();
   const double rate = seconds > 0 ? (nodeCount - seededNodes_) / seconds : 0.0;

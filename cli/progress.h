@@ -15,11 +15,13 @@ class ProgressDisplay {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Writes to fd when enabled; the run's clock starts now.
-  ProgressDisplay(int fd, bool enabled, Clock::duration delay = std::chrono::seconds(1));
+  // Writes to fd when enabled; nothing is shown before runStart + delay.
+  ProgressDisplay(int fd, bool enabled, Clock::time_point runStart = Clock::now(),
+                  Clock::duration delay = std::chrono::seconds(1));
 
-  // Starts one network; nodes counts from seededNodes up to netSize.
-  void BeginNetwork(int64_t index, int64_t count, int32_t netSize, int32_t seededNodes);
+  // Starts network index of count; its nodes grow from seededNodes to netSize.
+  void BeginNetwork(int64_t index, int64_t count, int32_t netSize, int32_t seededNodes,
+                    Clock::time_point start = Clock::now());
 
   // Observer for the generator; forwards to Update with the current time.
   rux::ProgressObserver Observer();
@@ -35,8 +37,7 @@ class ProgressDisplay {
 
   int fd_;
   bool enabled_;
-  Clock::time_point runStart_;
-  Clock::duration delay_;
+  Clock::time_point showFrom_;
   Clock::time_point networkStart_;
   Clock::time_point lastShown_;
   bool shown_ = false;

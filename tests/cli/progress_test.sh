@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Progress on stderr: shown, then erased, when stderr is a terminal (script(1)
+# gives the run a pseudo-terminal) and the run takes more than about a
+# second; never when stderr is a file. Standard output is the same either way.
+set -u
+rux=$(realpath "$1")
+. "$(dirname "$0")/lib.sh"
+command -v script >/dev/null || { echo "skipped: script(1) from util-linux is not installed"; exit 77; }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Grow the network until one run on a terminal takes at least two seconds, so
+# the check holds for a generator of any speed and for sanitizer builds.
+n=100000
+while :; do
+  args="$n $((n / 300)) 5"
+  start=$(now_ms)
+  script -qec "'$rux' $args >'$tmp/tty.out' </dev/null" /dev/null </dev/null >"$tmp/tty.err"
+  [ $(($(now_ms) - start)) -ge 2000 ] || [ "$n" -ge 12800000 ] && break
+  n=$((n * 2))
+done
+
+"$rux" $args >"$tmp/file.out" 2>"$tmp/file.err"
+[ "$(wc -l <"$tmp/file.err")" = 1 ] && grep -qE '^state [0-9]+ [0-9]+$' "$tmp/file.err" ||
+  fail "stderr to a file holds more than the state line: $(head -c 300 "$tmp/file.err" | od -c | head -n 5)"
+grep -q 'nodes/s' "$tmp/tty.err" || fail "rux $args: no progress on a terminal: $(head -c 300 "$tmp/tty.err" | od -c | head -n 5)"
+grep -q "rux: network 1 of 1: [0-9]* of $n nodes ([0-9]*%), [0-9]* nodes/s" "$tmp/tty.err" || fail "progress line: $(head -c 200 "$tmp/tty.err")"
+# Erased before the state line: what follows the last erase is that line alone.
+[ "$(sed 's/.*\x1b\[K//' "$tmp/tty.err" | tr -d '\r')" = "$(cat "$tmp/file.err")" ] ||
+  fail "the progress line is not erased before the state line"
+cmp -s "$tmp/tty.out" "$tmp/file.out" || fail "standard output differs on a terminal"
+
+finish
