@@ -23,10 +23,13 @@ uint32_t NextRand(uint32_t& state) {
 }
 
 uint32_t NextSeed(uint32_t Seed, uint32_t r) {
-  const uint32_t hi = Seed / RngState.Quotient;
-  const uint32_t lo = Seed % RngState.Quotient;
-  uint32_t x = r + lo * RngState.Multiplier - hi * RngState.Remainder;
-  if (static_cast<int32_t>(x) < 0) x += RngState.Modulus;
+  // The constants never change; spelling them as such lets the compiler
+  // replace the division.
+  constexpr uint32_t kQuotient = kModulus / kMultiplier, kRemainder = kModulus % kMultiplier;
+  const uint32_t hi = Seed / kQuotient;
+  const uint32_t lo = Seed % kQuotient;
+  uint32_t x = r + lo * kMultiplier - hi * kRemainder;
+  if (static_cast<int32_t>(x) < 0) x += kModulus;
   return x;
 }
 

@@ -9,6 +9,14 @@
 namespace rux {
 namespace {
 
+// Whether v is linked to one of the members at positions lo .. hi of W.
+bool AnyNeighbourAmong(const NetworkState& S, int32_t v, const WorldRecord& W, int32_t lo, int32_t hi) {
+  for (int32_t b : S.AdjList[v])
+    for (int32_t k = lo; k <= hi; ++k)
+      if (W.Members[k] == b) return true;
+  return false;
+}
+
 void RemoveWorldLink(NetworkState& S, int32_t w, int32_t a, int32_t b) {
   ChangeTotalDegree(S, w, -2);
   RemoveLink(S, a, b);
@@ -42,6 +50,16 @@ void RemoveInternalLinks(NetworkState& S) {
   // Shares as the world was when the run started; degrees are brought up to
   // date after the second removal.
   int32_t FirstEnd = W.Members[n - 1], SecondEnd = W.Members[n - 1];
+  // Most attempts draw two members without a link between them. Such an
+  // attempt is told apart from the few positions its second draw can land on;
+  // the second end it chose is only worked out if a later attempt needs it.
+  double unresolvedSecond = -1.0;
+  auto resolveSecond = [&] {
+    if (unresolvedSecond < 0) return;
+    const int32_t second = LocateAgainstDegree(S, W, D, unresolvedSecond);
+    if (second >= 0) SecondEnd = W.Members[second];
+    unresolvedSecond = -1.0;
+  };
   std::pair<int32_t, int32_t> removed[2];
   int32_t count = 0;
   while (count < 2) {
@@ -49,8 +67,18 @@ void RemoveInternalLinks(NetworkState& S) {
     if (first >= 0) FirstEnd = W.Members[first];
     const double u2 = DrawUniform();
     S.CurrentDraw = u2;
+    int32_t lo, hi;
+    if (AgainstDegreeWindow(W, u2, lo, hi) && !AnyNeighbourAmong(S, FirstEnd, W, lo, hi)) {
+      unresolvedSecond = u2;
+      continue;
+    }
     const int32_t second = LocateAgainstDegree(S, W, D, u2);
-    if (second >= 0) SecondEnd = W.Members[second];
+    if (second >= 0) {
+      SecondEnd = W.Members[second];
+      unresolvedSecond = -1.0;
+    } else {
+      resolveSecond();  // no interval holds u2: the last end chosen stays
+    }
     if (FirstEnd == SecondEnd || !HasLink(S, SecondEnd, FirstEnd)) continue;
     RemoveWorldLink(S, w, FirstEnd, SecondEnd);
     removed[count++] = {FirstEnd, SecondEnd};

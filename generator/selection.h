@@ -30,4 +30,8 @@ int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, d
 // (n >= 2 members, D > 0): the fewer links, the larger the share.
 int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t D, double u);
 
+// The few positions [lo, hi] among which LocateAgainstDegree(S, W, D, u) must
+// lie; false when u is so close to 1 that it may lie in no interval.
+bool AgainstDegreeWindow(const WorldRecord& W, double u, int32_t& lo, int32_t& hi);
+
 }  // namespace rux
