@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,24 @@ char ErrorMessage[512];
 // A fixed table, so that the host itself holds no allocation between calls.
 mxArray* CreatedInCall[8];
 std::size_t CreatedCount = 0;
+
+// An empty array of the given size, or null when the host refuses to make one
+// (MATLAB's way); throws for Octave's way.
+std::unique_ptr<mxArray> NewArray(mwSize rows, mwSize columns) {
+  if (Refusal == OutputRefusal::ReturnNull) return nullptr;
+  if (Refusal == OutputRefusal::Throw || CreatedCount == std::size(CreatedInCall))
+    throw std::runtime_error("host: out of memory");
+  auto array = std::make_unique<mxArray>();
+  array->Rows = rows;
+  array->Columns = columns;
+  return array;
+}
+
+// The host owns what a call creates until the call hands it back.
+mxArray* Register(std::unique_ptr<mxArray> array) {
+  CreatedInCall[CreatedCount++] = array.get();
+  return array.release();
+}
 
 }  // namespace
 
@@ -34,16 +53,24 @@ extern "C" {
 double* mxGetPr(const mxArray* array) { return const_cast<double*>(array->Data.data()); }
 
 mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity) {
-  if (Refusal == OutputRefusal::ReturnNull) return nullptr;
-  if (Refusal == OutputRefusal::Throw || CreatedCount == std::size(CreatedInCall))
-    throw std::runtime_error("host: out of memory");
-  auto array = std::make_unique<mxArray>();
+  auto array = NewArray(rows, columns);
+  if (array == nullptr) return nullptr;
   array->Data.assign(rows * columns, 0.0);
-  array->Rows = rows;
-  array->Columns = columns;
-  CreatedInCall[CreatedCount++] = array.get();
-  return array.release();
+  return Register(std::move(array));
 }
+
+mxArray* mxCreateSparse(mwSize rows, mwSize columns, mwSize nzmax, mxComplexity) {
+  auto array = NewArray(rows, columns);
+  if (array == nullptr) return nullptr;
+  array->Data.assign(nzmax, 0.0);
+  array->Ir.assign(nzmax, 0);
+  array->Jc.assign(columns + 1, 0);
+  array->Sparse = true;
+  return Register(std::move(array));
+}
+
+mwIndex* mxGetIr(const mxArray* array) { return const_cast<mwIndex*>(array->Ir.data()); }
+mwIndex* mxGetJc(const mxArray* array) { return const_cast<mwIndex*>(array->Jc.data()); }
 
 bool mxIsDouble(const mxArray* array) { return array->Double; }
 bool mxIsComplex(const mxArray* array) { return array->Complex; }

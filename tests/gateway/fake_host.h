@@ -9,7 +9,9 @@
 #include "mex.h"
 
 struct mxArray {
-  std::vector<double> Data;
+  std::vector<double> Data;  // a sparse array's nonzero values (nzmax of them)
+  std::vector<mwIndex> Ir;   // sparse only: row of each nonzero, nzmax entries
+  std::vector<mwIndex> Jc;   // sparse only: start of each column, Columns + 1 entries
   std::size_t Rows = 0;
   std::size_t Columns = 0;
   bool Double = true;
@@ -17,7 +19,7 @@ struct mxArray {
   bool Sparse = false;
 };
 
-// How the host's mxCreateDoubleMatrix answers: normally, by returning null
+// How the host's mxCreateDoubleMatrix and mxCreateSparse answer: normally, by returning null
 // (MATLAB's refusal) or by throwing (Octave raises its error from inside).
 enum class OutputRefusal { None, ReturnNull, Throw };
 void SetOutputRefusal(OutputRefusal refusal);

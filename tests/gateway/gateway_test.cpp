@@ -1,8 +1,10 @@
-// The gateway's failure paths in a stand-in host that, like MATLAB, unwinds
-// nothing when an error is raised: whatever the gateway still holds then is
-// lost, and LiveBlocks shows it.
+// The gateway's failure paths and memory in a stand-in host that, like MATLAB,
+// unwinds nothing when an error is raised: whatever the gateway still holds
+// then is lost, and LiveBlocks shows it. Built once for each MEX entry:
+// RUX_SPARSE_OUTPUT says whether the entry returns a sparse matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -14,14 +16,15 @@
 
 namespace {
 
+constexpr bool kSparseOutput = RUX_SPARSE_OUTPUT;
+
 struct Arguments {
   double NetSize, NLWs, NpLW;
 };
 
 bool IsOutOfMemory(const std::string& message) { return message.rfind("Out of memory", 0) == 0; }
 
-// The result of one call, compared by links with the generator's own.
-std::vector<rux::Link> LinksOf(const mxArray& A) {
+std::vector<rux::Link> DenseLinks(const mxArray& A) {
   std::vector<rux::Link> links;
   for (size_t i = 0; i < A.Columns; ++i)
     for (size_t j = i + 1; j < A.Rows; ++j)
@@ -29,7 +32,44 @@ std::vector<rux::Link> LinksOf(const mxArray& A) {
   return links;
 }
 
-class GatewayFailures : public ::testing::Test {
+// The links above the diagonal, after checking that the columns are well
+// formed (rows ascending, every value 1) and that the matrix is symmetric
+// without a diagonal.
+std::vector<rux::Link> SparseLinks(const mxArray& S) {
+  std::vector<rux::Link> upper, lower;
+  EXPECT_EQ(S.Jc.front(), 0u);
+  for (size_t column = 0; column < S.Columns; ++column) {
+    for (size_t k = S.Jc[column]; k < S.Jc[column + 1]; ++k) {
+      const size_t row = S.Ir[k];
+      EXPECT_EQ(S.Data[k], 1.0) << "row " << row << ", column " << column;
+      if (k > S.Jc[column]) {
+        EXPECT_LT(S.Ir[k - 1], row) << "column " << column;
+      }
+      EXPECT_NE(row, column);
+      const auto low = static_cast<int32_t>(std::min(row, column)), high = static_cast<int32_t>(std::max(row, column));
+      (row < column ? upper : lower).push_back({low, high});
+    }
+  }
+  std::sort(lower.begin(), lower.end(), [](const rux::Link& a, const rux::Link& b) {
+    return a.Low != b.Low ? a.Low < b.Low : a.High < b.High;
+  });
+  EXPECT_EQ(upper, lower) << "not symmetric";
+  return upper;
+}
+
+// The links of one call's output, in the generator's order.
+std::vector<rux::Link> LinksOf(const mxArray& A, size_t NetSize) {
+  EXPECT_EQ(A.Sparse, kSparseOutput);
+  EXPECT_EQ(A.Rows, NetSize);
+  EXPECT_EQ(A.Columns, NetSize);
+  return A.Sparse ? SparseLinks(A) : DenseLinks(A);
+}
+
+size_t BytesOf(const mxArray& A) {
+  return A.Data.capacity() * sizeof(double) + (A.Ir.capacity() + A.Jc.capacity()) * sizeof(mwIndex);
+}
+
+class Gateway : public ::testing::Test {
  protected:
   void SetUp() override { rux::SetStreamState(rux::LoadStreamState); }
   void TearDown() override {
@@ -38,27 +78,29 @@ class GatewayFailures : public ::testing::Test {
   }
 };
 
-// Every allocation of a call, the gateway's and the generator's, fails once in
+// Every allocation of a call, the host's and the generator's, fails once in
 // turn: each of those calls raises the out-of-memory error with nothing left
 // allocated and the stream untouched; the first call that gets through returns
 // the network the generator makes from the load state.
-TEST_F(GatewayFailures, EachAllocationFailingInTurn) {
-  for (const Arguments args : {Arguments{10, 2, 3}, Arguments{40, 3, 4}}) {
-    SCOPED_TRACE(testing::Message() << "rux(" << args.NetSize << ", " << args.NLWs << ", " << args.NpLW << ")");
+TEST_F(Gateway, EachAllocationFailingInTurn) {
+  for (const Arguments args : {Arguments{10, 2, 3}, Arguments{40, 3, 4}, Arguments{3, 3, 1}}) {
+    SCOPED_TRACE(testing::Message() << "(" << args.NetSize << ", " << args.NLWs << ", " << args.NpLW << ")");
     rux::SetStreamState(rux::LoadStreamState);
+    unsetenv("RUX_FAIL_ALLOCATION");
+    ArmInjectedFailures();
     const auto expected = rux::GenerateNetworkLinks(args.NetSize, args.NLWs, args.NpLW).Links;
+    const long generatorAllocations = AllocationsSinceArmed();
+    DisarmInjectedFailures();
     rux::SetStreamState(rux::LoadStreamState);
     const auto NetSize = Scalar(args.NetSize), NLWs = Scalar(args.NLWs), NpLW = Scalar(args.NpLW);
     long failed = 0;
     for (;; ++failed) {
       setenv("RUX_FAIL_ALLOCATION", std::to_string(failed + 1).c_str(), 1);
       const long blocksBefore = LiveBlocks();
-      bool raised = false;
       {
         const CallResult result = CallMex(1, {NetSize.get(), NLWs.get(), NpLW.get()});
-        raised = !result.Error.empty();
-        if (!raised) {
-          EXPECT_EQ(LinksOf(*result.Outputs.at(0)), expected);
+        if (result.Error.empty()) {
+          EXPECT_EQ(LinksOf(*result.Outputs.at(0), args.NetSize), expected);
           break;
         }
         EXPECT_TRUE(IsOutOfMemory(result.Error)) << result.Error;
@@ -67,13 +109,15 @@ TEST_F(GatewayFailures, EachAllocationFailingInTurn) {
       EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState) << "allocation " << failed + 1;
       EXPECT_EQ(ArraysHeldByHost(), 0u);
     }
-    EXPECT_GT(failed, static_cast<long>(args.NetSize) + 2);
+    // The generator's own allocations, and the host's for the output.
+    EXPECT_GT(failed, generatorAllocations);
   }
 }
 
 // The host cannot make the output (MATLAB returns null, Octave throws from
-// inside): the error comes before anything else is allocated or drawn.
-TEST_F(GatewayFailures, HostRefusesTheOutput) {
+// inside): an out-of-memory error, nothing left allocated, the stream as it
+// was (the sparse entry only learns the output's size after generating).
+TEST_F(Gateway, HostRefusesTheOutput) {
   const auto NetSize = Scalar(10), NLWs = Scalar(2), NpLW = Scalar(3);
   for (const OutputRefusal refusal : {OutputRefusal::ReturnNull, OutputRefusal::Throw}) {
     SetOutputRefusal(refusal);
@@ -88,7 +132,7 @@ TEST_F(GatewayFailures, HostRefusesTheOutput) {
 }
 
 // Rejected calls, whichever check rejects them, leave nothing behind.
-TEST_F(GatewayFailures, RejectedCallsLeaveNothing) {
+TEST_F(Gateway, RejectedCallsLeaveNothing) {
   const auto ten = Scalar(10), two = Scalar(2), three = Scalar(3), nan = Scalar(std::nan("")), four = Scalar(4);
   const std::vector<std::vector<const mxArray*>> calls = {
       {ten.get(), two.get()},                 // usage
@@ -105,6 +149,23 @@ TEST_F(GatewayFailures, RejectedCallsLeaveNothing) {
     EXPECT_EQ(ArraysHeldByHost(), 0u);
     EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
   }
+}
+
+// Besides the output, a call holds memory linear in the nodes and links (some
+// 35 bytes per node and link today; the bound leaves room for the generator's
+// own data to grow): no second NetSize x NetSize table, which would take
+// 36 MB here even with 32-bit cells, is ever made.
+TEST_F(Gateway, MemoryBesidesTheOutputIsLinear) {
+  const size_t n = 3000;
+  const auto NetSize = Scalar(n), NLWs = Scalar(5), NpLW = Scalar(4);
+  const size_t before = LiveBytes();
+  const CallResult result = CallMex(1, {NetSize.get(), NLWs.get(), NpLW.get()});
+  ASSERT_TRUE(result.Error.empty()) << result.Error;
+  const mxArray& A = *result.Outputs.at(0);
+  const size_t links = LinksOf(A, n).size();
+  const size_t besides = PeakBytesSinceArmed() - before - BytesOf(A);
+  RecordProperty("bytes_besides_output", std::to_string(besides));
+  EXPECT_LT(besides, 200 * (n + links)) << links << " links";
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 // allocation of that call throw std::bad_alloc; unset or 0 fails none. A test
 // host disarms it when the call is over.
 // In a test program, where every allocation of the process comes here,
-// LiveBlocks tells how many blocks are allocated and not yet released.
+// LiveBlocks tells how many blocks are allocated and not yet released, and
+// the byte counts how much memory they take.
+#include "injected_failures.h"
+
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -13,28 +18,39 @@ namespace {
 long FailAt = 0;
 long Allocations = 0;
 long Live = 0;
+size_t Bytes = 0;
+size_t Peak = 0;
 }  // namespace
 
 long LiveBlocks() { return Live; }
+long AllocationsSinceArmed() { return Allocations; }
+size_t LiveBytes() { return Bytes; }
+size_t PeakBytesSinceArmed() { return Peak; }
 
 void ArmInjectedFailures() {
   const char* text = std::getenv("RUX_FAIL_ALLOCATION");
   FailAt = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
   Allocations = 0;
+  Peak = Bytes;
 }
 
 void DisarmInjectedFailures() { FailAt = 0; }
 
 void* operator new(std::size_t size) {
-  if (FailAt > 0 && ++Allocations == FailAt) throw std::bad_alloc();
+  if (++Allocations == FailAt) throw std::bad_alloc();
   void* block = std::malloc(size != 0 ? size : 1);
   if (block == nullptr) throw std::bad_alloc();
   ++Live;
+  Bytes += malloc_usable_size(block);
+  if (Bytes > Peak) Peak = Bytes;
   return block;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void operator delete(void* block) noexcept {
-  if (block != nullptr) --Live;
+  if (block != nullptr) {
+    --Live;
+    Bytes -= malloc_usable_size(block);
+  }
   std::free(block);
 }
 void operator delete[](void* block) noexcept { operator delete(block); }

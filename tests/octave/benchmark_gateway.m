@@ -1,16 +1,38 @@
-function benchmark_gateway(sizes)
-  % Prints the time of A = rux(NetSize, 5, 4) for a few sizes, with the size of
-  % the output and of the row table the gateway holds while it copies.
-  % Run by hand: octave-cli --eval "addpath('build', 'tests/octave'); benchmark_gateway"
+function benchmark_gateway(name, sizes)
+  % Prints, for a few sizes, the time of NAME(NetSize, 5, 4) (NAME is 'rux' or
+  % 'ruxsparse'), the links made, the bytes of the result and the high-water
+  % mark of the process's resident memory above what it held before the first
+  % call. Sizes run in ascending order, so each mark is that call's own peak.
+  % Run each NAME in a fresh process, by hand:
+  %   octave-cli --eval "addpath('build', 'tests/octave'); benchmark_gateway('rux')"
+  %   octave-cli --eval "addpath('build', 'tests/octave'); benchmark_gateway('ruxsparse')"
   if nargin < 1
-    sizes = [1000 2000 5000 10000 20000];
+    name = 'rux';
   end
-  fprintf('%8s %10s %12s %12s\n', 'NetSize', 'seconds', 'output MB', 'rows MB');
-  for NetSize = sizes
+  if nargin < 2
+    if strcmp(name, 'rux')
+      sizes = [1000 2000 5000 10000 20000];
+    else
+      sizes = [1e4 1e5 1e6 1e7];
+    end
+  end
+  baseline = resident_kb('VmRSS');
+  fprintf('%s(NetSize, 5, 4)\n', name);
+  fprintf('%9s %10s %10s %12s %12s\n', 'NetSize', 'seconds', 'links', 'result MB', 'peak MB');
+  for NetSize = sort(sizes)
     tic;
-    A = rux(NetSize, 5, 4);
+    A = feval(name, NetSize, 5, 4);
     seconds = toc;
-    fprintf('%8d %10.3f %12.1f %12.1f\n', NetSize, seconds, 8 * NetSize^2 / 1e6, 4 * NetSize^2 / 1e6);
+    links = nnz(A) / 2;
+    info = whos('A');
+    peak = (resident_kb('VmHWM') - baseline) / 1024;
+    fprintf('%9d %10.3f %10d %12.1f %12.1f\n', NetSize, seconds, links, info.bytes / 2^20, peak);
     clear A
   end
+end
+
+function kb = resident_kb(field)
+  % A figure from /proc/self/status, in kB.
+  status = fileread('/proc/self/status');
+  kb = str2double(regexp(status, [field ':\s*(\d+)'], 'tokens', 'once'));
 end

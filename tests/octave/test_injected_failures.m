@@ -21,8 +21,8 @@ function test_injected_failures(cli)
       failed = failed + 1;
     end
     setenv('RUX_FAIL_ALLOCATION', '0');
-    % The gateway alone allocates NetSize rows and two tables.
-    assert(failed > args(1) + 2, 'only %d allocations failed for rux(%d, %d, %d)', failed, args);
+    % A module built without the injection would get through at once.
+    assert(failed > 0, 'no allocation failed for rux(%d, %d, %d)', args);
     what = sprintf('rux(%d, %d, %d)', args);
     check_network(A, nets{1}, args(1), [what ' after ' num2str(failed) ' failed calls']);
     check_network(rux(args(1), args(2), args(3)), nets{2}, args(1), [what ', the call after']);
