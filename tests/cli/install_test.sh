@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# cmake --install into a scratch prefix: the tool runs from there and makes the
+# same networks, the README lands in the doc folder, and every MEX module of
+# the build lands in the MEX folder (where Octave, if present, loads it).
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR BINDIR MEXDIR DOCDIR
+set -u
+build=$1 source=$2 bindir=$3 mexdir=$4 docdir=$5
+. "$(dirname "$0")/lib.sh"
+prefix=$tmp/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || fail "cmake --install: $(cat "$tmp/install.log")"
+[ -x "$prefix/$bindir/rux" ] || fail "no $bindir/rux under the prefix"
+"$build/rux" 30 3 4 --count 2 >"$tmp/built" 2>&1
+"$prefix/$bindir/rux" 30 3 4 --count 2 >"$tmp/installed" 2>&1 || fail "the installed rux failed: $(head -c 300 "$tmp/installed")"
+cmp -s "$tmp/built" "$tmp/installed" || fail "the installed rux makes other networks"
+
+if [ -f "$source/README.md" ]; then
+  cmp -s "$source/README.md" "$prefix/$docdir/README.md" || fail "README.md is not in $docdir"
+fi
+
+for module in "$build"/*.mex; do
+  [ -e "$module" ] || continue
+  name=$(basename "$module")
+  [ -f "$prefix/$mexdir/$name" ] || { fail "$name is not in $mexdir"; continue; }
+  if command -v octave-cli >/dev/null && [ "$name" = rux.mex ]; then
+    got=$(cd "$tmp" && octave-cli --no-gui --norc -q --eval \
+      "addpath('$prefix/$mexdir'); A = rux(30, 3, 4); printf('%d\n', nnz(A) / 2)" 2>&1)
+    [ "$got" = "$(awk '/^#/ { n++; next } n == 1' "$tmp/built" | wc -l)" ] ||
+      fail "Octave with the installed rux.mex: '$got'"
+  fi
+done
+
+finish
