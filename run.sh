@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Generates one network the way a MATLAB user does, A = rux(NetSize, NLWs, NpLW),
 # in GNU Octave, and prints a summary (and the matrix, for small networks).
+# Above 20000 nodes, where the dense matrix would take more than 3 GB, it uses
+# S = ruxsparse(NetSize, NLWs, NpLW), the same network as a sparse matrix.
 #   ./run.sh [NETSIZE NLWS NPLW]      default: 10 2 3
 # Builds what is missing first. Without Octave it says how to install it and
 # uses the command-line tool instead.
@@ -19,7 +21,8 @@ for value in "$@"; do
   fi
 done
 NetSize=$1 NLWs=$2 NpLW=$3
-small=30  # networks up to this many nodes also get their matrix printed
+small=30      # networks up to this many nodes also get their matrix printed
+dense_max=20000
 
 # Build (incrementally; quiet unless it fails).
 log=build/run-build.log
@@ -33,24 +36,27 @@ has_mex_target() { cmake --build build --target help 2>/dev/null | grep -q rux_m
 # Octave may have been installed since the build was configured: look again.
 if command -v octave-cli >/dev/null && ! has_mex_target; then cmake -S . -B build >"$log" 2>&1 || true; fi
 targets=(rux_cli)
-if has_mex_target; then targets+=(rux_mex); fi
+if has_mex_target; then targets+=(rux_mex ruxsparse_mex); fi
 if ! cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}" >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
 
-if command -v octave-cli >/dev/null && [ -f build/rux.mex ]; then
+if command -v octave-cli >/dev/null && [ -f build/rux.mex ] && [ -f build/ruxsparse.mex ]; then
   exec octave-cli --norc --no-history --quiet --eval "
     addpath('build');
+    name = 'rux'; result = 'A';
+    if $NetSize > $dense_max, name = 'ruxsparse'; result = 'S'; end
     try
-      tic; A = rux($NetSize, $NLWs, $NpLW); seconds = toc;
+      tic; A = feval(name, $NetSize, $NLWs, $NpLW); seconds = toc;
     catch err
       fprintf(2, '%s\n', err.message); exit(1);
     end
-    degree = sum(A, 2);
+    degree = full(sum(A, 2));
     [top, node] = max(degree);
-    fprintf('A = rux($NetSize, $NLWs, $NpLW) in GNU Octave: %d x %d %s matrix, made in %.3f s\n', ...
-            rows(A), columns(A), class(A), seconds);
+    kind = 'full'; if issparse(A), kind = 'sparse'; end
+    fprintf('%s = %s($NetSize, $NLWs, $NpLW) in GNU Octave: %d x %d %s %s matrix, made in %.3f s\n', ...
+            result, name, rows(A), columns(A), kind, class(A), seconds);
     fprintf('  nodes           %d\n', rows(A));
     fprintf('  links           %d\n', nnz(A) / 2);
     fprintf('  mean degree     %.2f\n', mean(degree));
@@ -58,7 +64,7 @@ if command -v octave-cli >/dev/null && [ -f build/rux.mex ]; then
     fprintf('  isolated nodes  %d\n', sum(degree == 0));
     if rows(A) <= $small
       disp('A (1 = link, . = none):');
-      cells = repmat('.', size(A)); cells(A == 1) = '1';
+      cells = repmat('.', size(A)); cells(full(A) == 1) = '1';
       for i = 1:rows(A), fprintf('  %s\n', strjoin(cellstr(cells(i, :).'), ' ')); end
     end"
 fi
@@ -66,7 +72,7 @@ fi
 if ! command -v octave-cli >/dev/null; then
   echo "GNU Octave is not installed; install it with: sudo apt-get install -y octave octave-dev"
 else
-  echo "Octave's development files are missing, so rux.mex was not built; install them with:"
+  echo "Octave's development files are missing, so rux.mex and ruxsparse.mex were not built; install them with:"
   echo "  sudo apt-get install -y octave-dev   (then run ./run.sh again)"
 fi
 echo "Using the command-line tool instead: build/rux $NetSize $NLWs $NpLW"

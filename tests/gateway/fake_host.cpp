@@ -17,12 +17,13 @@ char ErrorMessage[512];
 mxArray* CreatedInCall[8];
 std::size_t CreatedCount = 0;
 
-// An empty array of the given size, or null when the host refuses to make one
-// (MATLAB's way); throws for Octave's way.
+// An empty array of the given size, or the refusal that SetOutputRefusal asked
+// for.
 std::unique_ptr<mxArray> NewArray(mwSize rows, mwSize columns) {
   if (Refusal == OutputRefusal::ReturnNull) return nullptr;
+  if (Refusal == OutputRefusal::EndCall) mexErrMsgTxt(kHostOutOfMemory);
   if (Refusal == OutputRefusal::Throw || CreatedCount == std::size(CreatedInCall))
-    throw std::runtime_error("host: out of memory");
+    throw std::runtime_error(kHostOutOfMemory);
   auto array = std::make_unique<mxArray>();
   array->Rows = rows;
   array->Columns = columns;

@@ -19,9 +19,11 @@ struct mxArray {
   bool Sparse = false;
 };
 
-// How the host's mxCreateDoubleMatrix and mxCreateSparse answer: normally, by returning null
-// (MATLAB's refusal) or by throwing (Octave raises its error from inside).
-enum class OutputRefusal { None, ReturnNull, Throw };
+// How the host's mxCreateDoubleMatrix and mxCreateSparse answer: normally, by
+// returning null, by throwing (Octave raises its error from inside) or by
+// ending the call with an error of its own (MATLAB, when memory runs out).
+enum class OutputRefusal { None, ReturnNull, Throw, EndCall };
+constexpr char kHostOutOfMemory[] = "host: out of memory";
 void SetOutputRefusal(OutputRefusal refusal);
 
 std::unique_ptr<mxArray> Scalar(double value);

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "fake_host.h"
 #include "injected_failures.h"
 #include "rux.h"
@@ -50,9 +54,11 @@ std::vector<rux::Link> SparseLinks(const mxArray& S) {
       (row < column ? upper : lower).push_back({low, high});
     }
   }
-  std::sort(lower.begin(), lower.end(), [](const rux::Link& a, const rux::Link& b) {
+  const auto byLowThenHigh = [](const rux::Link& a, const rux::Link& b) {
     return a.Low != b.Low ? a.Low < b.Low : a.High < b.High;
-  });
+  };
+  std::sort(upper.begin(), upper.end(), byLowThenHigh);
+  std::sort(lower.begin(), lower.end(), byLowThenHigh);
   EXPECT_EQ(upper, lower) << "not symmetric";
   return upper;
 }
@@ -68,6 +74,18 @@ std::vector<rux::Link> LinksOf(const mxArray& A, size_t NetSize) {
 size_t BytesOf(const mxArray& A) {
   return A.Data.capacity() * sizeof(double) + (A.Ir.capacity() + A.Jc.capacity()) * sizeof(mwIndex);
 }
+
+// Blocks allocated while one lives are not reported as leaks by the leak
+// checker of sanitizer builds.
+struct LeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  LeaksIgnored() { __lsan_disable(); }
+  ~LeaksIgnored() { __lsan_enable(); }
+#else
+  LeaksIgnored() {}
+  ~LeaksIgnored() {}
+#endif
+};
 
 class Gateway : public ::testing::Test {
  protected:
@@ -114,9 +132,10 @@ TEST_F(Gateway, EachAllocationFailingInTurn) {
   }
 }
 
-// The host cannot make the output (MATLAB returns null, Octave throws from
+// The host cannot make the output (it returns null, or Octave throws from
 // inside): an out-of-memory error, nothing left allocated, the stream as it
-// was (the sparse entry only learns the output's size after generating).
+// was, although the sparse entry learns the output's size only after
+// generating.
 TEST_F(Gateway, HostRefusesTheOutput) {
   const auto NetSize = Scalar(10), NLWs = Scalar(2), NpLW = Scalar(3);
   for (const OutputRefusal refusal : {OutputRefusal::ReturnNull, OutputRefusal::Throw}) {
@@ -129,6 +148,25 @@ TEST_F(Gateway, HostRefusesTheOutput) {
     EXPECT_EQ(LiveBlocks(), blocksBefore);
     EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
   }
+}
+
+// MATLAB ends the call from inside when it has no memory for the output. The
+// stream still stays where it was. What the entry held then is lost: nothing
+// for the dense entry, which creates its output first; the network's link
+// list for the sparse one.
+TEST_F(Gateway, HostEndsTheCallMakingTheOutput) {
+  const auto NetSize = Scalar(10), NLWs = Scalar(2), NpLW = Scalar(3);
+  SetOutputRefusal(OutputRefusal::EndCall);
+  const long blocksBefore = LiveBlocks();
+  {
+    const LeaksIgnored lost;
+    const CallResult result = CallMex(1, {NetSize.get(), NLWs.get(), NpLW.get()});
+    EXPECT_EQ(result.Error, kHostOutOfMemory);
+  }
+  if (!kSparseOutput) {
+    EXPECT_EQ(LiveBlocks(), blocksBefore);
+  }
+  EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
 }
 
 // Rejected calls, whichever check rejects them, leave nothing behind.

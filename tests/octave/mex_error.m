@@ -1,18 +1,18 @@
-function message = rux_error(nout, args)
-  % Calls rux(ARGS{:}) asking for NOUT outputs (0 or 1) and returns the text of
-  % the error it raises; fails when it raises none.
+function message = mex_error(name, nout, args)
+  % Calls the function NAME with ARGS asking for NOUT outputs (0 or 1) and
+  % returns the text of the error it raises; fails when it raises none.
   message = '';
   try
     if nout == 0
-      rux(args{:});
+      feval(name, args{:});
     else
-      A = rux(args{:});
+      A = feval(name, args{:});
     end
   catch err
     message = err.message;
   end
   if isempty(message)
-    error('rux(%s) with %d outputs raised no error', describe(args), nout);
+    error('%s(%s) with %d outputs raised no error', name, describe(args), nout);
   end
 end
 
