@@ -1,0 +1,29 @@
+# rux and ruxsparse for a MATLAB installation on Linux or macOS, built with
+# CMake's own FindMatlab and matlab_add_mex against that installation's mex.h
+# and libraries, into build/matlab/ (rux.mexa64, ruxsparse.mexa64, or the
+# macOS suffixes). Asked for with -DRUX_MATLAB=ON; point Matlab_ROOT_DIR at
+# the installation when it is not found by itself.
+
+if(RUX_SANITIZE)
+  message(STATUS "MATLAB MEX files: skipped, a sanitized module cannot be loaded into MATLAB")
+  return()
+endif()
+find_package(Matlab COMPONENTS MX_LIBRARY)
+if(NOT Matlab_FOUND)
+  message(STATUS "MATLAB MEX files: RUX_MATLAB is ON, but CMake's FindMatlab found no MATLAB installation; "
+                 "nothing is built for MATLAB (set Matlab_ROOT_DIR to the folder MATLAB is installed in)")
+  return()
+endif()
+
+message(STATUS "MATLAB MEX files: building against ${Matlab_ROOT_DIR} (MATLAB ${Matlab_VERSION_STRING})")
+foreach(name rux ruxsparse)
+  if(name STREQUAL "rux")
+    set(entry mex_entry.cpp)
+  else()
+    set(entry sparse_entry.cpp)
+  endif()
+  matlab_add_mex(NAME ${name}_matlab MODULE OUTPUT_NAME ${name}
+                 SRC ${CMAKE_CURRENT_SOURCE_DIR}/${entry} ${CMAKE_CURRENT_SOURCE_DIR}/call.cpp
+                 LINK_TO rux_generator)
+  set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/matlab)
+endforeach()
