@@ -17,13 +17,8 @@ endif()
 
 message(STATUS "MATLAB MEX files: building against ${Matlab_ROOT_DIR} (MATLAB ${Matlab_VERSION_STRING})")
 foreach(name rux ruxsparse)
-  if(name STREQUAL "rux")
-    set(entry mex_entry.cpp)
-  else()
-    set(entry sparse_entry.cpp)
-  endif()
   matlab_add_mex(NAME ${name}_matlab MODULE OUTPUT_NAME ${name}
-                 SRC ${CMAKE_CURRENT_SOURCE_DIR}/${entry} ${CMAKE_CURRENT_SOURCE_DIR}/call.cpp
+                 SRC ${RUX_MEX_ENTRY_${name}} ${CMAKE_CURRENT_SOURCE_DIR}/call.cpp
                  LINK_TO rux_generator)
   set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/matlab)
 endforeach()
