@@ -25,6 +25,10 @@ expect_write_error "a missing folder" $? "cannot create a temporary file in '$tm
 "$rux" 10 2 3 --count 2 --format mtx --output "$tmp/missing/net-%d.mtx" 2>"$tmp/err"
 expect_write_error "a missing folder, one file per network" $? "$tmp/missing/"
 [ -e "$tmp/missing" ] && fail "a missing folder was made"
+# An unwritable folder: sysfs refuses new files even to root.
+if [ "$(id -u)" = 0 ]; then unwritable=/sys; else unwritable=$tmp/readonly; mkdir -m 555 "$unwritable"; fi
+"$rux" 10 2 3 --output "$unwritable/net.edges" 2>"$tmp/err"
+expect_write_error "an unwritable folder" $? "cannot create a temporary file in '$unwritable/'"
 "$rux" 10 2 3 --output "$tmp" 2>"$tmp/err"
 expect_write_error "a folder as the output" $? "Is a directory"
 
@@ -61,7 +65,7 @@ for signal in TERM HUP; do
   for _ in $(seq 100); do [ -n "$(ls -A "$tmp/$signal")" ] && break; sleep 0.05; done
   [ -n "$(ls -A "$tmp/$signal")" ] || fail "SIG$signal: no temporary file while the run was going"
   kill -s "$signal" "$pid"
-  wait "$pid"
+  { wait "$pid"; } 2>/dev/null
   status=$?
   [ "$status" -gt 128 ] || fail "SIG$signal: exit status $status, expected death by the signal"
   [ -z "$(ls -A "$tmp/$signal")" ] || fail "SIG$signal: left $(ls -A "$tmp/$signal")"
