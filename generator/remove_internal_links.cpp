@@ -11,9 +11,13 @@ namespace {
 
 // Whether v is linked to one of the members at positions lo .. hi of W.
 bool AnyNeighbourAmong(const NetworkState& S, int32_t v, const WorldRecord& W, int32_t lo, int32_t hi) {
+  int32_t window[8];
+  const int32_t size = hi - lo + 1;
+  if (size > 8) return true;  // not told apart: the attempt is worked out in full
+  for (int32_t k = 0; k < size; ++k) window[k] = W.Members[lo + k];
   for (int32_t b : S.AdjList[v])
-    for (int32_t k = lo; k <= hi; ++k)
-      if (W.Members[k] == b) return true;
+    for (int32_t k = 0; k < size; ++k)
+      if (window[k] == b) return true;
   return false;
 }
 
@@ -60,15 +64,17 @@ void RemoveInternalLinks(NetworkState& S) {
     if (second >= 0) SecondEnd = W.Members[second];
     unresolvedSecond = -1.0;
   };
+  const double share = 1.0 / n;
+  const AgainstDegreeWindow window(n);
   std::pair<int32_t, int32_t> removed[2];
   int32_t count = 0;
   while (count < 2) {
-    const int32_t first = LocateUniform(n, DrawUniform());
+    const int32_t first = LocateUniform(n, share, DrawUniform());
     if (first >= 0) FirstEnd = W.Members[first];
     const double u2 = DrawUniform();
     S.CurrentDraw = u2;
     int32_t lo, hi;
-    if (AgainstDegreeWindow(W, u2, lo, hi) && !AnyNeighbourAmong(S, FirstEnd, W, lo, hi)) {
+    if (window.Find(u2, lo, hi) && !AnyNeighbourAmong(S, FirstEnd, W, lo, hi)) {
       unresolvedSecond = u2;
       continue;
     }

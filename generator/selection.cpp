@@ -108,18 +108,3 @@ int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t
 
 }  // namespace rux
 
-namespace rux {
-
-bool AgainstDegreeWindow(const WorldRecord& W, double u, int32_t& lo, int32_t& hi) {
-  const int32_t n = W.MemberCount();
-  const double r = 1.0 / (n - 1);
-  // Exact entry k ends at r * ((k + 1) - S_k / D), between r * k and
-  // r * (k + 1); the running sums stay within slack of it.
-  const double slack = kRoundoff * (8.0 + n);
-  if (u > 1.0 - 4 * slack) return false;
-  lo = static_cast<int32_t>(std::max(0.0, std::ceil((u - slack) / r) - 2));
-  hi = static_cast<int32_t>(std::min(n - 1.0, std::floor((u + slack) / r) + 2));
-  return true;
-}
-
-}  // namespace rux

@@ -42,13 +42,10 @@ double UniformRunningSum(int32_t n, int32_t k) {
 int32_t LocateUniform(int32_t n, double u) {
   const double t = 1.0 / n;
   if (u <= t) return 0;
-  // The sums are strictly increasing and the sum of entry j lies within
-  // 2^-53 * (j + 1)^2 * t of (j + 1) * t, so the answer is next to
-  // ceil(u * n) - 1, and certain unless u lies that close to an end.
+  // The sums are strictly increasing and lie within a few units in the last
+  // place of (k + 1) / n, so the answer is next to ceil(u * n) - 1.
   int32_t k = static_cast<int32_t>(std::min<double>(std::ceil(u * n) - 1, n - 1));
   k = std::max(k, 1);
-  const double high = (k + 1.0) * t, low = k * t;
-  if (low + 0x1p-52 * k * low < u && u <= high - 0x1p-52 * (k + 1.0) * high) return k;
   double below = UniformRunningSum(n, k - 1);
   while (k > 1 && below >= u) {
     --k;
