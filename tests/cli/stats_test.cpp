@@ -35,11 +35,35 @@ rux::Network MakeNetwork(std::vector<int32_t> nodeWorld, std::vector<rux::Link> 
 }
 
 
+// The figures both tests below check, as a NetworkStats to compare with.
+NetworkStats Counts(int64_t links, int64_t minDegree, int64_t maxDegree, int64_t isolated,
+                    int64_t interWorld, uint64_t triangles, uint64_t triples) {
+  NetworkStats s;
+  s.Links = links;
+  s.MinDegree = minDegree;
+  s.MaxDegree = maxDegree;
+  s.IsolatedNodes = isolated;
+  s.InterWorldLinks = interWorld;
+  s.Triangles = triangles;
+  s.ConnectedTriples = triples;
+  return s;
+}
+
+void ExpectSameCounts(const NetworkStats& s, const NetworkStats& expected) {
+  EXPECT_EQ(s.Links, expected.Links);
+  EXPECT_EQ(s.MinDegree, expected.MinDegree);
+  EXPECT_EQ(s.MaxDegree, expected.MaxDegree);
+  EXPECT_EQ(s.IsolatedNodes, expected.IsolatedNodes);
+  EXPECT_EQ(s.InterWorldLinks, expected.InterWorldLinks);
+  EXPECT_EQ(s.Triangles, expected.Triangles);
+  EXPECT_EQ(s.ConnectedTriples, expected.ConnectedTriples);
+}
+
 struct HandCase {
   const char* name;
   rux::Network net;
-  int64_t links, worlds, minDegree, maxDegree, isolated, interWorld;
-  uint64_t triangles, triples;
+  NetworkStats counts;  // links, min and max degree, isolated, inter-world, triangles, triples
+  int64_t worlds;
   double mean, clustering;
   std::vector<DegreeBin> bins;
 };
@@ -48,36 +72,30 @@ TEST(Stats, HandWorkedNetworks) {
   const std::vector<HandCase> cases = {
       // Two seeded triangles, as rux 6 2 3 makes them.
       {"two triangles", MakeNetwork({0, 0, 0, 1, 1, 1}, {{0, 1}, {0, 2}, {1, 2}, {3, 4}, {3, 5}, {4, 5}}),
-       6, 2, 2, 2, 0, 0, 2, 6, 2.0, 1.0, {{2, 3, 6}}},
+       Counts(6, 2, 2, 0, 0, 2, 6), 2, 2.0, 1.0, {{2, 3, 6}}},
       // Path 0-1-2-3 across two worlds and an isolated node 4 in a third.
       {"path and isolated node", MakeNetwork({0, 0, 1, 1, 2}, {{0, 1}, {1, 2}, {2, 3}}),
-       3, 3, 0, 2, 1, 1, 0, 2, 1.2, 0.0, {{0, 0, 1}, {1, 1, 2}, {2, 3, 2}}},
+       Counts(3, 0, 2, 1, 1, 0, 2), 3, 1.2, 0.0, {{0, 0, 1}, {1, 1, 2}, {2, 3, 2}}},
       // Star on 0 with a chord 1-2: one triangle, triples 6 + 1 + 1.
       {"star with a chord", MakeNetwork({0, 0, 0, 0, 1}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}}),
-       5, 2, 1, 4, 0, 1, 1, 8, 2.0, 3.0 / 8.0, {{1, 1, 2}, {2, 3, 2}, {4, 7, 1}}},
+       Counts(5, 1, 4, 0, 1, 1, 8), 2, 2.0, 3.0 / 8.0, {{1, 1, 2}, {2, 3, 2}, {4, 7, 1}}},
       // K4 split over two worlds: 4 of its 6 links cross.
       {"K4 over two worlds", MakeNetwork({0, 0, 1, 1}, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}),
-       6, 2, 3, 3, 0, 4, 4, 12, 3.0, 1.0, {{2, 3, 4}}},
+       Counts(6, 3, 3, 0, 4, 4, 12), 2, 3.0, 1.0, {{2, 3, 4}}},
       // Star of nine leaves: bins between the leaves and the hub stay, empty.
       {"star of nine", MakeNetwork({0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                                    {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}}),
-       9, 1, 1, 9, 0, 0, 0, 36, 1.8, 0.0, {{1, 1, 9}, {2, 3, 0}, {4, 7, 0}, {8, 15, 1}}},
+       Counts(9, 1, 9, 0, 0, 0, 36), 1, 1.8, 0.0, {{1, 1, 9}, {2, 3, 0}, {4, 7, 0}, {8, 15, 1}}},
       // Only isolated nodes, as rux 3 3 1 makes them.
-      {"no links", MakeNetwork({0, 1, 2}, {}), 0, 3, 0, 0, 3, 0, 0, 0, 0.0, 0.0, {{0, 0, 3}}},
+      {"no links", MakeNetwork({0, 1, 2}, {}), Counts(0, 0, 0, 3, 0, 0, 0), 3, 0.0, 0.0, {{0, 0, 3}}},
   };
   for (const HandCase& c : cases) {
     SCOPED_TRACE(c.name);
     const NetworkStats s = ComputeStats(c.net);
+    ExpectSameCounts(s, c.counts);
     EXPECT_EQ(s.Nodes, c.net.NetSize);
-    EXPECT_EQ(s.Links, c.links);
     EXPECT_EQ(s.Worlds, c.worlds);
     EXPECT_DOUBLE_EQ(s.MeanDegree, c.mean);
-    EXPECT_EQ(s.MinDegree, c.minDegree);
-    EXPECT_EQ(s.MaxDegree, c.maxDegree);
-    EXPECT_EQ(s.IsolatedNodes, c.isolated);
-    EXPECT_EQ(s.InterWorldLinks, c.interWorld);
-    EXPECT_EQ(s.Triangles, c.triangles);
-    EXPECT_EQ(s.ConnectedTriples, c.triples);
     EXPECT_DOUBLE_EQ(s.Clustering, c.clustering);
     EXPECT_EQ(s.DegreeBins, c.bins);
   }
@@ -116,13 +134,7 @@ TEST(Stats, GeneratedNetworksAgreeWithBruteForce) {
     const NetworkStats s = ComputeStats(net);
     const NetworkStats expected = BruteForce(net);
     EXPECT_GT(expected.Triangles, 0u);
-    EXPECT_EQ(s.Links, expected.Links);
-    EXPECT_EQ(s.MinDegree, expected.MinDegree);
-    EXPECT_EQ(s.MaxDegree, expected.MaxDegree);
-    EXPECT_EQ(s.IsolatedNodes, expected.IsolatedNodes);
-    EXPECT_EQ(s.InterWorldLinks, expected.InterWorldLinks);
-    EXPECT_EQ(s.Triangles, expected.Triangles);
-    EXPECT_EQ(s.ConnectedTriples, expected.ConnectedTriples);
+    ExpectSameCounts(s, expected);
     int64_t binned = 0;
     for (const DegreeBin& bin : s.DegreeBins) binned += bin.Nodes;
     EXPECT_EQ(binned, call.NetSize);
