@@ -62,7 +62,7 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW,
   NetworkState S = CreateNetworkState(NetSize, NLWs, NpLW);
   SeedWorlds(S);
   RUX_AFTER_EVENT(S);
-  constexpr uint32_t kProgressInterval = 1u << 16;
+  constexpr uint32_t kProgressInterval = 1u << 12;
   for (uint32_t iteration = 1; S.NodeCount < S.NetSize; ++iteration) {
     RunGrowthIteration(S);
     if (progress && iteration % kProgressInterval == 0) progress(S.NodeCount);

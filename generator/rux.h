@@ -42,7 +42,7 @@ using ProgressObserver = std::function<void(int32_t NodeCount)>;
 // and std::bad_alloc when memory runs out; in both cases the random stream is
 // left exactly as it was before the call.
 // The observer, if any, is called every
-// few tens of thousands of growth iterations; it does not change the result.
+// 4096 growth iterations; it does not change the result.
 Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
                              const ProgressObserver& progress = {});
 
