@@ -33,6 +33,18 @@ int32_t ScanRunningSums(int32_t n, double u, Share share) {
   return -1;
 }
 
+// The sum of the first j + 1 member degrees, and the sum of those j + 1
+// prefix sums, read off the world's trees.
+struct DegreePrefix {
+  int64_t sum;
+  int64_t sumOfPrefixes;
+};
+
+DegreePrefix ReadDegreePrefix(const WorldRecord& W, int32_t j) {
+  const int64_t sum = W.DegreeSums.PrefixSum(j + 1);
+  return {sum, static_cast<int64_t>(j + 1) * sum - W.PositionDegreeSums.PrefixSum(j + 1)};
+}
+
 }  // namespace
 
 void RebuildWorldShares(NetworkState& S) {
@@ -68,10 +80,9 @@ int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, d
   const int64_t target = static_cast<int64_t>(std::ceil(u * total));
   const int32_t k = std::min(W.DegreeSums.LowerBound(target), n - 1);
   auto exact = [&](int32_t j, double& error) {
-    const int64_t prefix = W.DegreeSums.PrefixSum(j + 1);
-    const int64_t sumOfPrefixes = static_cast<int64_t>(j + 1) * prefix - W.PositionDegreeSums.PrefixSum(j + 1);
-    const double e = prefix / total;
-    error = kRoundoff * (e + sumOfPrefixes / total) + 0x1p-1000;
+    const DegreePrefix p = ReadDegreePrefix(W, j);
+    const double e = p.sum / total;
+    error = kRoundoff * (e + p.sumOfPrefixes / total) + 0x1p-1000;
     return e;
   };
   double lowError = 0.0, highError = 0.0;
@@ -91,11 +102,10 @@ int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t
   const int64_t target = static_cast<int64_t>(std::ceil(u / r * total));
   const int32_t k = std::min(W.DegreeSums.LowerBoundComplement(target, D), n - 1);
   auto exact = [&](int32_t j, double& error) {
-    const int64_t prefix = W.DegreeSums.PrefixSum(j + 1);
-    const int64_t sumOfPrefixes = static_cast<int64_t>(j + 1) * prefix - W.PositionDegreeSums.PrefixSum(j + 1);
+    const DegreePrefix p = ReadDegreePrefix(W, j);
     const double count = j + 1.0;
-    const double e = r * (count - prefix / total);
-    const double sumOfE = r * (count * (count + 1) / 2 - sumOfPrefixes / total);
+    const double e = r * (count - p.sum / total);
+    const double sumOfE = r * (count * (count + 1) / 2 - p.sumOfPrefixes / total);
     error = kRoundoff * (count * r + 3 * e + sumOfE) + 0x1p-1000;
     return e;
   };
