@@ -38,12 +38,14 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+if [ -x tests/windows/run.sh ]; then
+  echo "== Windows builds (rux.mexw64, rux.mexw32) under Wine"
+  tests/windows/run.sh
+fi
+
+# Last, so that the output ends with the test runner's summary.
 echo "== Sanitizer build (address, undefined) and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUX_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-if [ -x tests/windows/run.sh ]; then
-  echo "== Windows builds (rux.mexw64, rux.mexw32) under Wine"
-  tests/windows/run.sh
-fi
