@@ -13,7 +13,7 @@
 #include <string>
 
 #include "reference/reference.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "buffered_writer.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace rux_cli {
 

@@ -12,7 +12,7 @@
 #include "output_file.h"
 #include "output_pattern.h"
 #include "progress.h"
-#include "rux.h"
+#include <rux/rux.h>
 #include "stats.h"
 #include "stats_report.h"
 #include "write_error.h"
@@ -53,7 +53,9 @@ int Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrite
     progress.BeginNetwork(k, o.Count, NetSize, NLWs * NpLW);
     rux::Network net;
     try {
-      net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, progress.Observer());
+      rux::GenerateOptions options;
+      options.Progress = progress.Observer();
+      net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, options);
     } catch (const std::bad_alloc&) {
       progress.Clear();
       stdoutWriter.Flush();

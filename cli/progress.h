@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace rux_cli {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace rux_cli {
 

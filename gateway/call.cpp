@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "rux.h"
+#include <rux/rux.h>
 
 #ifdef RUX_FAILURE_INJECTION
 // Test builds only: the test's allocator decides which allocations of this

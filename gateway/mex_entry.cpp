@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "call.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 
 #include "call.h"
-#include "rux.h"
+#include <rux/rux.h>
 #include "symmetric_columns.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace rux_gateway {
 

@@ -9,7 +9,7 @@ namespace {
 // interval, and every draw in a world without links, gives the last member.
 int32_t PickEndByDegree(NetworkState& S, int32_t w) {
   const WorldRecord& W = S.WorldTable[w];
-  const double u = DrawUniform();
+  const double u = DrawUniform(S.Stream);
   if (W.TotalDegree == 0) return W.Members.back();
   const int32_t k = LocateByDegree(S, W, W.TotalDegree, u);
   return k >= 0 ? W.Members[k] : W.Members.back();
@@ -51,6 +51,7 @@ void AddInterWorldLinks(NetworkState& S) {
     S.FirstLinkWorld = 0;
     S.SecondLinkWorld = 1;
     while (links < 2 && TwoWorldsHaveRoom(S)) {
+      StopCheck(S);
       const int32_t FirstEnd = PickEndByDegree(S, 0);
       const int32_t SecondEnd = PickEndByDegree(S, 1);
       if (HasLink(S, SecondEnd, FirstEnd)) continue;
@@ -60,8 +61,9 @@ void AddInterWorldLinks(NetworkState& S) {
     return;
   }
   while (links < 2 && SomeWorldsHaveRoom(S)) {
-    S.FirstLinkWorld = LocateWorld(S, DrawUniform(), S.FirstLinkWorld);
-    S.SecondLinkWorld = LocateWorld(S, DrawUniform(), S.SecondLinkWorld);
+    StopCheck(S);
+    S.FirstLinkWorld = LocateWorld(S, DrawUniform(S.Stream), S.FirstLinkWorld);
+    S.SecondLinkWorld = LocateWorld(S, DrawUniform(S.Stream), S.SecondLinkWorld);
     if (S.FirstLinkWorld == S.SecondLinkWorld) continue;
     const int32_t FirstEnd = PickEndByDegree(S, S.FirstLinkWorld);
     const int32_t SecondEnd = PickEndByDegree(S, S.SecondLinkWorld);

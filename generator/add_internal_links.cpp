@@ -53,9 +53,10 @@ void AddInternalLinks(NetworkState& S) {
   std::pair<int32_t, int32_t> made[2];
   int32_t links = 0;
   while (links < 2) {
-    const int32_t first = LocateUniform(n, DrawUniform());
+    StopCheck(S);
+    const int32_t first = LocateUniform(n, DrawUniform(S.Stream));
     if (first >= 0) FirstEnd = W.Members[first];
-    const double u2 = DrawUniform();
+    const double u2 = DrawUniform(S.Stream);
     S.CurrentDraw = u2;
     // Without any link the degree shares are 0/0; the second end is then
     // drawn uniformly like the first.

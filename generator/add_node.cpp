@@ -21,7 +21,7 @@ void AddNode(NetworkState& S) {
   int32_t targets[2];
   int32_t links = 0;
   while (links < 2) {
-    const double u = DrawUniform();
+    const double u = DrawUniform(S.Stream);
     S.CurrentDraw = u;
     const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(S, W, T, u);
     if (k >= 0 && !S.PickFlag[W.Members[k]]) S.LastTarget = W.Members[k];

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace rux {
 

@@ -4,7 +4,6 @@
 
 #include "events.h"
 #include "random_stream.h"
-#include "rux.h"
 #include "selection.h"
 
 #ifdef RUX_CHECK_INVARIANTS
@@ -32,7 +31,7 @@ void SeedWorlds(NetworkState& S) {
 // One growth iteration: a fresh draw tested against the event chain in order;
 // an event may replace CurrentDraw before the tests that follow it.
 void RunGrowthIteration(NetworkState& S) {
-  S.CurrentDraw = DrawUniform();
+  S.CurrentDraw = DrawUniform(S.Stream);
   if (S.CurrentDraw <= 0.0 && S.NodeCount < S.NetSize - S.NpLW) {
     AddLocalWorld(S);
     RUX_AFTER_EVENT(S);
@@ -55,68 +54,76 @@ void RunGrowthIteration(NetworkState& S) {
   }
 }
 
-NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW,
-                          const ProgressObserver& progress = {}) {
+// Builds the network of one call from a copy of stream; the caller's stream
+// is touched only by a call that succeeds, so a failure of any kind (bad
+// arguments, memory, a stop) leaves it as it was.
+NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const StreamState& stream,
+                          const GenerateOptions& options) {
   const std::string problem = CheckArguments(NetSize, NLWs, NpLW);
   if (!problem.empty()) throw std::invalid_argument(problem);
+  const std::string badStream = CheckStreamState(stream);
+  if (!badStream.empty()) throw std::invalid_argument(badStream);
   NetworkState S = CreateNetworkState(NetSize, NLWs, NpLW);
+  S.Stream = stream;
+  if (options.StopRequested) S.StopRequested = &options.StopRequested;
   SeedWorlds(S);
   RUX_AFTER_EVENT(S);
   constexpr uint32_t kProgressInterval = 1u << 12;
   for (uint32_t iteration = 1; S.NodeCount < S.NetSize; ++iteration) {
     RunGrowthIteration(S);
-    if (progress && iteration % kProgressInterval == 0) progress(S.NodeCount);
+    StopCheck(S, 16);
+    if (options.Progress && iteration % kProgressInterval == 0) options.Progress(S.NodeCount);
   }
   LinkIsolatedNodes(S);
   RUX_AFTER_EVENT(S);
   return S;
 }
 
-// Runs body; on running out of memory the stream is put back to where the
-// call found it before the error goes on to the caller.
-template <typename Body>
-auto KeepingStreamOnFailure(Body body) {
-  const StreamState before = GetStreamState();
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    SetStreamState(before);
-    throw;
+// The links of S sorted as Network holds them; S's lists are released on the
+// way to keep the peak low.
+Network CollectLinks(NetworkState& S) {
+  Network net;
+  net.NetSize = S.NetSize;
+  net.WorldCount = S.WorldCount;
+  size_t linkEnds = 0;
+  for (int32_t d : S.Degree) linkEnds += static_cast<size_t>(d);
+  net.Links.reserve(linkEnds / 2);
+  std::vector<int32_t> higher;
+  for (int32_t i = 0; i < S.NetSize; ++i) {
+    higher.clear();
+    for (int32_t j : S.AdjList[i])
+      if (j > i) higher.push_back(j);
+    std::sort(higher.begin(), higher.end());
+    for (int32_t j : higher) net.Links.push_back({i, j});
+    std::vector<int32_t>().swap(S.AdjList[i]);
   }
+  net.NodeWorld = std::move(S.NodeWorld);
+  return net;
 }
 
 }  // namespace
 
+Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW, StreamState& stream,
+                             const GenerateOptions& options) {
+  NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, stream, options);
+  Network net = CollectLinks(S);
+  stream = S.Stream;
+  return net;
+}
+
 Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
-                             const ProgressObserver& progress) {
-  return KeepingStreamOnFailure([&] {
-    NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, progress);
-    Network net;
-    net.NetSize = NetSize;
-    net.WorldCount = S.WorldCount;
-    size_t linkEnds = 0;
-    for (int32_t d : S.Degree) linkEnds += static_cast<size_t>(d);
-    net.Links.reserve(linkEnds / 2);
-    std::vector<int32_t> higher;
-    for (int32_t i = 0; i < NetSize; ++i) {
-      higher.clear();
-      for (int32_t j : S.AdjList[i])
-        if (j > i) higher.push_back(j);
-      std::sort(higher.begin(), higher.end());
-      for (int32_t j : higher) net.Links.push_back({i, j});
-      std::vector<int32_t>().swap(S.AdjList[i]);  // release as we go to keep the peak low
-    }
-    net.NodeWorld = std::move(S.NodeWorld);
-    return net;
-  });
+                             const GenerateOptions& options) {
+  StreamState stream = GetStreamState();
+  Network net = GenerateNetworkLinks(NetSize, NLWs, NpLW, stream, options);
+  SetStreamState(stream);
+  return net;
 }
 
 void GenerateNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, int32_t* const* AdjRows) {
-  KeepingStreamOnFailure([&] {
-    const NetworkState S = BuildNetwork(NetSize, NLWs, NpLW);
-    for (int32_t i = 0; i < NetSize; ++i)
-      for (int32_t j : S.AdjList[i]) AdjRows[i][j] = 1;
-  });
+  const NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, GetStreamState(), {});
+  for (int32_t i = 0; i < NetSize; ++i)
+    for (int32_t j : S.AdjList[i]) AdjRows[i][j] = 1;
+  SetStreamState(S.Stream);
 }
 
 }  // namespace rux

@@ -14,7 +14,8 @@ void LinkIsolatedNodes(NetworkState& S) {
     if (n < 2) continue;
     int32_t Partner = -1;
     while (Partner < 0) {
-      const int32_t k = LocateUniform(n, DrawUniform());
+      StopCheck(S);
+      const int32_t k = LocateUniform(n, DrawUniform(S.Stream));
       if (k >= 0 && W.Members[k] != j) Partner = W.Members[k];
     }
     ChangeTotalDegree(S, w, 2);

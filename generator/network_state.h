@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fenwick_tree.h"
+#include <rux/rux.h>
 
 namespace rux {
 
@@ -24,6 +25,10 @@ struct WorldRecord {
 
   int32_t MemberCount() const { return static_cast<int32_t>(Members.size()); }
 };
+
+// Units of work between two polls of the caller's StopQuery: an attempt in a
+// long search counts 1, a growth iteration 16.
+constexpr uint32_t kPollInterval = 1u << 16;
 
 struct NetworkState {
   int32_t NetSize = 0;
@@ -54,6 +59,13 @@ struct NetworkState {
   int64_t PickableSum = 0;
   int64_t PickableSquareSum = 0;
 
+  // The stream this call draws from: a copy of the caller's, handed back
+  // only when the call succeeds.
+  StreamState Stream = LoadStreamState;
+  // Polls the caller's StopQuery now and then (see StopCheck).
+  const StopQuery* StopRequested = nullptr;
+  uint32_t PollCountdown = 0;
+
   // Choice variables that live for one call.
   double CurrentDraw = 0.0;
   int32_t ChosenWorld = 0;
@@ -61,6 +73,19 @@ struct NetworkState {
   int32_t FirstLinkWorld = 0;
   int32_t SecondLinkWorld = 1;
 };
+
+// Throws Interrupted when the caller's StopQuery asks for a stop. Cheap
+// enough for the hottest loops: the query itself runs once every `every`
+// calls, and never when the caller gave none.
+inline void StopCheck(NetworkState& S, uint32_t every = 1) {
+  if (S.StopRequested == nullptr) return;
+  if (S.PollCountdown > every) {
+    S.PollCountdown -= every;
+    return;
+  }
+  S.PollCountdown = kPollInterval;
+  if ((*S.StopRequested)()) throw Interrupted();
+}
 
 // Creates the empty state of a call: NetSize nodes without links, no worlds.
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW);

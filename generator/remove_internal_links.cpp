@@ -69,9 +69,10 @@ void RemoveInternalLinks(NetworkState& S) {
   std::pair<int32_t, int32_t> removed[2];
   int32_t count = 0;
   while (count < 2) {
-    const int32_t first = LocateUniform(n, share, DrawUniform());
+    StopCheck(S);
+    const int32_t first = LocateUniform(n, share, DrawUniform(S.Stream));
     if (first >= 0) FirstEnd = W.Members[first];
-    const double u2 = DrawUniform();
+    const double u2 = DrawUniform(S.Stream);
     S.CurrentDraw = u2;
     int32_t lo, hi;
     if (window.Find(u2, lo, hi) && !AnyNeighbourAmong(S, FirstEnd, W, lo, hi)) {

@@ -66,7 +66,7 @@ std::optional<double> ChooseWorld(NetworkState& S) {
     S.ChosenWorld = 0;
     return std::nullopt;
   }
-  const double u = DrawUniform();
+  const double u = DrawUniform(S.Stream);
   S.ChosenWorld = LocateWorld(S, u, S.ChosenWorld);
   return u;
 }

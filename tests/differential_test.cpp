@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "reference/reference.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "allocation_failure.h"
 #include "golden.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rux.h"
+#include <rux/rux.h>
 
 struct GoldenCase {
   std::string name;

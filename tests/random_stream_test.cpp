@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "random_stream.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace {
 

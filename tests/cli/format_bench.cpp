@@ -13,7 +13,7 @@
 #include "buffered_writer.h"
 #include "formats.h"
 #include "output_file.h"
-#include "rux.h"
+#include <rux/rux.h>
 #include "stats.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rux.h"
+#include <rux/rux.h>
 #include "stats.h"
 #include "stats_report.h"
 

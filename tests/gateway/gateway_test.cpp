@@ -16,7 +16,7 @@
 
 #include "fake_host.h"
 #include "injected_failures.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "random_stream.h"
-#include "rux.h"
+#include <rux/rux.h>
 
 namespace ruxref {
 
