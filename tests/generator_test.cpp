@@ -137,6 +137,37 @@ TEST(Arguments, RejectedCallMakesNoDraw) {
   EXPECT_EQ(rux::GetStreamState(), (rux::StreamState{42u, 43u}));
 }
 
+// A stream held by the caller gives the networks the module-level stream
+// gives from the same state, and the two never touch each other.
+TEST(Streams, CallerHeldStreamMatchesTheModuleStreamAndLeavesItAlone) {
+  const rux::StreamState start{123456789u, 987u}, moduleState{55u, 66u};
+  rux::SetStreamState(start);
+  const rux::Network first = rux::GenerateNetworkLinks(400, 3, 4);
+  const rux::Network second = rux::GenerateNetworkLinks(400, 3, 4);
+  const rux::StreamState end = rux::GetStreamState();
+
+  rux::SetStreamState(moduleState);
+  rux::StreamState stream = start;
+  rux::StreamState copy = stream;
+  EXPECT_EQ(rux::GenerateNetworkLinks(400, 3, 4, stream).Links, first.Links);
+  EXPECT_EQ(rux::GenerateNetworkLinks(400, 3, 4, stream).Links, second.Links);
+  EXPECT_EQ(stream, end);
+  EXPECT_EQ(rux::GenerateNetworkLinks(400, 3, 4, copy).Links, first.Links) << "a copy is a stream of its own";
+  EXPECT_EQ(rux::GetStreamState(), moduleState);
+}
+
+TEST(Streams, RefusedStreamOrArgumentsLeaveTheCallersStream) {
+  EXPECT_EQ(rux::CheckStreamState({2147483646u, 0xFFFFFFFFu}), "");
+  EXPECT_EQ(rux::CheckStreamState({2147483647u, 1u}), "Seed must lie in 0 .. 2147483646");
+  rux::StreamState bad{2147483647u, 1u};
+  EXPECT_THROW(rux::GenerateNetworkLinks(30, 3, 3, bad), std::invalid_argument);
+  EXPECT_EQ(bad, (rux::StreamState{2147483647u, 1u}));
+  EXPECT_THROW(rux::SetStreamState(bad), std::invalid_argument);
+  rux::StreamState good{9u, 10u};
+  EXPECT_THROW(rux::GenerateNetworkLinks(30, 3, 1, good), std::invalid_argument);
+  EXPECT_EQ(good, (rux::StreamState{9u, 10u}));
+}
+
 TEST(OutOfMemory, FailedCallReleasesEverythingAndKeepsTheStream) {
   rux::SetStreamState({7u, 8u});
   const rux::Network expected = rux::GenerateNetworkLinks(300, 4, 3);
