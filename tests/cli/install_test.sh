@@ -23,10 +23,18 @@ for module in "$build"/*.mex; do
   name=$(basename "$module")
   [ -f "$prefix/$mexdir/$name" ] || { fail "$name is not in $mexdir"; continue; }
   if command -v octave-cli >/dev/null && [ "$name" = rux.mex ]; then
-    got=$(cd "$tmp" && octave-cli --no-gui --norc -q --eval \
-      "addpath('$prefix/$mexdir'); A = rux(30, 3, 4); printf('%d\n', nnz(A) / 2)" 2>&1)
-    [ "$got" = "$(awk '/^#/ { n++; next } n == 1' "$tmp/built" | wc -l)" ] ||
-      fail "Octave with the installed rux.mex: '$got'"
+    # No history, no startup files: nothing in HOME or the working folder
+    # changes what Octave does or prints.
+    links=$(awk '/^#/ { n++; next } n == 1' "$tmp/built" | wc -l)
+    if ! (cd "$tmp" && octave-cli --no-gui --norc --no-history --quiet --eval \
+            "addpath('$prefix/$mexdir'); A = rux(30, 3, 4); printf('%d\n', nnz(A) / 2)" \
+            >"$tmp/octave.out" 2>"$tmp/octave.err"); then
+      fail "Octave with the installed rux.mex failed: $(cat "$tmp/octave.err")"
+    elif [ "$(cat "$tmp/octave.out")" != "$links" ]; then
+      fail "Octave with the installed rux.mex printed '$(cat "$tmp/octave.out")', not $links"
+    elif [ -n "$(octave_messages "$tmp/octave.err")" ]; then
+      fail "Octave with the installed rux.mex said: $(octave_messages "$tmp/octave.err")"
+    fi
   fi
 done
 

@@ -10,3 +10,8 @@ finish() {
 }
 # field NAME FILE: the first word after "NAME:" in a --stats report.
 field() { awk -F': +' -v name="$1" '$1 == name { split($2, v, " "); print v[1]; exit }' "$2"; }
+# octave_messages FILE: Octave's stderr in FILE without the one line Octave 7
+# prints about itself when it cannot save its history (a HOME without
+# ~/.local/share/octave); anything left, such as an error or a warning from
+# our modules, is a finding.
+octave_messages() { grep -vxF 'error: ignoring const execution_exception& while preparing to exit' "$1"; }
