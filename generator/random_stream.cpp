@@ -5,7 +5,7 @@
 namespace rux {
 namespace {
 
-constexpr uint32_t kModulus = 2147483647u;
+constexpr uint32_t kModulus = kStreamModulus;
 
 // The module-level stream, set to its load values when the library is loaded.
 StreamState ModuleStream = LoadStreamState;
@@ -13,6 +13,28 @@ StreamState ModuleStream = LoadStreamState;
 }  // namespace
 
 double DrawUniform() { return DrawUniform(ModuleStream); }
+
+uint32_t SeedFactor(uint64_t k) {
+  uint32_t result = 1, power = 48271u;
+  for (; k != 0; k >>= 1, power = MulMod(power, power))
+    if (k & 1) result = MulMod(result, power);
+  return result;
+}
+
+RandJump RandJumpFor(uint64_t k) {
+  // Square-and-multiply on the affine map x -> x * 214013 + 2531011.
+  RandJump result{1u, 0u}, step{214013u, 2531011u};
+  for (; k != 0; k >>= 1) {
+    if (k & 1) result = {result.Mul * step.Mul, result.Add * step.Mul + step.Add};
+    step = {step.Mul * step.Mul, step.Add * step.Mul + step.Add};
+  }
+  return result;
+}
+
+StreamState AdvanceStream(StreamState stream, uint64_t k) {
+  for (uint64_t i = 0; i < k; ++i) stream.Seed = StepSeed(stream.Seed, NextRand(stream.RandState));
+  return stream;
+}
 
 std::string CheckStreamState(StreamState state) {
   // A larger Seed would break the bounds of the step.

@@ -29,6 +29,41 @@ inline uint32_t NextSeed(uint32_t Seed, uint32_t r) {
   return x;
 }
 
+// The same step as one product reduced modulo the Mersenne prime 2^31 - 1:
+// Schrage's value is congruent to 48271 x and the bounds of the source keep
+// the sum with r inside 0 .. 2^31 - 2, so NextSeed(x, r) = (48271 x + r) mod M.
+// Being affine, k steps from x give (48271^k x + y) mod M, where y is the same
+// recurrence started from 0 on the same r values; that lets a block of the
+// stream be generated without its predecessors' Seeds.
+constexpr uint32_t kStreamModulus = 2147483647u;
+
+// v mod (2^31 - 1) for v < 2^62.
+inline uint32_t FoldMersenne(uint64_t v) {
+  v = (v & kStreamModulus) + (v >> 31);
+  v = (v & kStreamModulus) + (v >> 31);
+  return static_cast<uint32_t>(v >= kStreamModulus ? v - kStreamModulus : v);
+}
+
+inline uint32_t StepSeed(uint32_t x, uint32_t r) { return FoldMersenne(48271ull * x + r); }
+
+// (a * b) mod (2^31 - 1) for a, b below 2^31.
+inline uint32_t MulMod(uint32_t a, uint32_t b) { return FoldMersenne(static_cast<uint64_t>(a) * b); }
+
+// 48271^k mod (2^31 - 1): the factor k steps apply to a Seed.
+uint32_t SeedFactor(uint64_t k);
+
+// The 15-bit source's state after k steps is RandState * Mul + Add (mod 2^32).
+struct RandJump {
+  uint32_t Mul;
+  uint32_t Add;
+  uint32_t Apply(uint32_t RandState) const { return RandState * Mul + Add; }
+};
+RandJump RandJumpFor(uint64_t k);
+
+// The stream k draws ahead of stream, in O(k) for the Seed (its r values
+// must all be seen) but without a division per step.
+StreamState AdvanceStream(StreamState stream, uint64_t k);
+
 // One double in [0, 1); advances stream by one step.
 inline double DrawUniform(StreamState& stream) {
   const uint32_t r = NextRand(stream.RandState);

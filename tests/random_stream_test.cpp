@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "random_stream.h"
 #include <rux/rux.h>
@@ -46,6 +48,48 @@ TEST(RandomStream, RejectsSeedOutsideTheStreamRange) {
   rux::SetStreamState({123u, 456u});
   EXPECT_THROW(rux::SetStreamState({2147483647u, 1u}), std::invalid_argument);
   EXPECT_EQ(rux::GetStreamState(), (rux::StreamState{123u, 456u}));
+}
+
+TEST(RandomStream, MersenneStepEqualsSchrageStep) {
+  // Edge Seeds (0, around the quotient and its multiples, the largest) with
+  // every r at both ends of the source's range, then random pairs.
+  std::vector<uint32_t> seeds = {0u, 1u, 2u, 44487u, 44488u, 44489u, 48271u, 1073741823u,
+                                 1073741824u, 2147483645u, 2147483646u};
+  for (uint32_t q = 1; q < 48271u; q += 997u) seeds.push_back(q * 44488u), seeds.push_back(q * 44488u - 1);
+  for (uint32_t seed : seeds)
+    for (uint32_t r = 0; r < 32768u; r += (r < 8 || r > 32760u) ? 1 : 1021)
+      ASSERT_EQ(rux::StepSeed(seed, r), rux::NextSeed(seed, r)) << seed << " " << r;
+  std::mt19937_64 random(12345);
+  for (int i = 0; i < 20000000; ++i) {
+    const uint32_t seed = static_cast<uint32_t>(random() % 2147483647u);
+    const uint32_t r = static_cast<uint32_t>(random() & 0x7FFFu);
+    ASSERT_EQ(rux::StepSeed(seed, r), rux::NextSeed(seed, r)) << seed << " " << r;
+  }
+}
+
+TEST(RandomStream, JumpAheadMatchesStepping) {
+  const rux::StreamState starts[] = {rux::LoadStreamState, {0u, 0u}, {2147483646u, 0xFFFFFFFFu}, {777u, 123456789u}};
+  for (const rux::StreamState start : starts) {
+    rux::StreamState stream = start;
+    uint32_t y = 0;  // the recurrence from 0 on the same r values
+    for (uint64_t k = 1; k <= 5000; ++k) {
+      const uint32_t r = rux::NextRand(stream.RandState);
+      stream.Seed = rux::NextSeed(stream.Seed, r);
+      y = rux::StepSeed(y, r);
+      if (k % 97 != 0 && k > 3) continue;
+      EXPECT_EQ(rux::RandJumpFor(k).Apply(start.RandState), stream.RandState) << k;
+      const uint64_t affine = (static_cast<uint64_t>(rux::SeedFactor(k)) * start.Seed + y) % 2147483647u;
+      EXPECT_EQ(affine, stream.Seed) << k;
+      EXPECT_EQ(rux::AdvanceStream(start, k), stream) << k;
+    }
+  }
+  // Jumps compose: 2^40 steps of the source are 2^20 jumps of 2^20.
+  const rux::RandJump big = rux::RandJumpFor(1ull << 20);
+  uint32_t state = 99u;
+  for (int i = 0; i < (1 << 20); ++i) state = big.Apply(state);
+  EXPECT_EQ(rux::RandJumpFor(1ull << 40).Apply(99u), state);
+  EXPECT_EQ(rux::SeedFactor(2147483646u), 1u);  // Fermat: 48271^(M-1) = 1
+  EXPECT_EQ(rux::RandJumpFor(0).Apply(5u), 5u);
 }
 
 }  // namespace
