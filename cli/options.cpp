@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "output_pattern.h"
+#include <rux/version.h>
 
 namespace rux_cli {
 namespace {
@@ -23,6 +24,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       "'#' header line per network. The final stream state goes to stderr as\n"
       "'state SEED RANDSTATE'. Exit status: 2 bad arguments, 3 out of memory, 4 write error.",
       "rux"};
+  app.set_version_flag("--version", std::string("rux ") + rux::kVersion);
   std::string format = "edges";
   app.add_option("NetSize", o.NetSize, "nodes of the finished network")->required();
   app.add_option("NLWs", o.NLWs, "local worlds seeded at the start")->required();
@@ -49,6 +51,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "rux: %s\nRun 'rux --help' for usage.\n", e.what());

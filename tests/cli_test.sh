@@ -4,6 +4,7 @@
 set -u
 rux=$1
 golden=$2
+version_file=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -62,6 +63,7 @@ NetSize|3000000000 2 3
 NpLW|10 2
 CASES
 
+[ "$("$rux" --version 2>&1)" = "rux $(cat "$version_file")" ] || fail "--version says '$("$rux" --version 2>&1)'"
 "$rux" --help >"$tmp/out" 2>&1 || fail "--help exit status"
 grep -q -- '--count' "$tmp/out" || fail "--help does not show the options"
 
