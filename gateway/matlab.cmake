@@ -21,4 +21,5 @@ foreach(name rux ruxsparse)
                  SRC ${RUX_MEX_ENTRY_${name}} ${CMAKE_CURRENT_SOURCE_DIR}/call.cpp
                  LINK_TO rux_generator)
   set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/matlab)
+  rux_exact_floating_point(${name}_matlab)
 endforeach()
