@@ -7,6 +7,7 @@
 # Builds what is missing first. Without Octave it says how to install it and
 # uses the command-line tool instead.
 set -euo pipefail
+export LC_ALL=C  # the summary's numbers are printed with a decimal point
 cd "$(dirname "$0")"
 
 if [ $# -eq 0 ]; then set -- 10 2 3; fi

@@ -31,6 +31,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
+# Builds and tests keep no state in the caller's HOME and depend on none: they
+# run with a HOME, XDG folders and TMPDIR of their own, empty at the start and
+# removed at the end, in the C locale, and Python writes no byte-code caches.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/rux-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT TERM HUP
+mkdir "$scratch/home" "$scratch/tmp"
+export HOME=$scratch/home TMPDIR=$scratch/tmp
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_STATE_HOME=$HOME/.local/state \
+       XDG_CACHE_HOME=$HOME/.cache
+export LC_ALL=C PYTHONDONTWRITEBYTECODE=1
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== Release build and tests"

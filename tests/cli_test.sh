@@ -2,6 +2,7 @@
 # Checks the command-line tool from outside: the golden networks, the output
 # contract, argument errors and their exit status.
 set -u
+export LC_ALL=C  # output is parsed and sorted
 rux=$1
 golden=$2
 version_file=$3

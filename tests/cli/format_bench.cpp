@@ -1,13 +1,17 @@
 // Prints how long writing one network takes in each format of the command-line
 // tool, through the same temporary-file path as --output, and how long its
 // --stats figures take. Not a test: it asserts nothing.
-// Usage: rux_format_bench [NetSize NLWs NpLW [FOLDER]]   (default 1000000 1000 5 /tmp)
+// Usage: rux_format_bench [NetSize NLWs NpLW [FOLDER]]   (default 1000000 1000 5)
+// Without FOLDER the files go to a folder of this run's own under $TMPDIR (or
+// /tmp), removed at the end, so that runs at the same time never share a file.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "buffered_writer.h"
@@ -28,11 +32,24 @@ int main(int argc, char** argv) {
   const int32_t NetSize = argc > 3 ? std::atoi(argv[1]) : 1000000;
   const int32_t NLWs = argc > 3 ? std::atoi(argv[2]) : 1000;
   const int32_t NpLW = argc > 3 ? std::atoi(argv[3]) : 5;
-  const std::string folder = argc > 4 ? argv[4] : "/tmp";
   const std::string problem = rux::CheckArguments(NetSize, NLWs, NpLW);
   if (!problem.empty()) {
     std::fprintf(stderr, "rux_format_bench: %s\n", problem.c_str());
     return 2;
+  }
+  std::string folder;
+  const bool ownFolder = argc <= 4;
+  if (ownFolder) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/rux_format_bench.XXXXXX";
+    if (::mkdtemp(&pattern[0]) == nullptr) {
+      std::fprintf(stderr, "rux_format_bench: cannot make a folder from '%s': %s\n", pattern.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+    folder = pattern;
+  } else {
+    folder = argv[4];
   }
 
   auto start = std::chrono::steady_clock::now();
@@ -64,5 +81,6 @@ int main(int argc, char** argv) {
   const rux_cli::NetworkStats stats = rux_cli::ComputeStats(net);
   std::printf("stats    %llu triangles, clustering %.6f, in %.2f s\n",
               static_cast<unsigned long long>(stats.Triangles), stats.Clustering, SecondsSince(start));
+  if (ownFolder) ::rmdir(folder.c_str());
   return 0;
 }

@@ -8,7 +8,8 @@ build=$1 source=$2 bindir=$3 mexdir=$4 docdir=$5
 . "$(dirname "$0")/lib.sh"
 prefix=$tmp/prefix
 
-cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || fail "cmake --install: $(cat "$tmp/install.log")"
+# DESTDIR from the caller's environment would move the files elsewhere.
+env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || fail "cmake --install: $(cat "$tmp/install.log")"
 [ -x "$prefix/$bindir/rux" ] || fail "no $bindir/rux under the prefix"
 "$build/rux" 30 3 4 --count 2 >"$tmp/built" 2>&1
 "$prefix/$bindir/rux" 30 3 4 --count 2 >"$tmp/installed" 2>&1 || fail "the installed rux failed: $(head -c 300 "$tmp/installed")"

@@ -1,5 +1,7 @@
 # Shared by the command-line tests: a scratch folder, failure counting and the
 # closing line. Source it, then call finish at the end.
+# Output is parsed and sorted: the C locale, whatever the caller's.
+export LC_ALL=C
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0

@@ -23,13 +23,14 @@ if [ "$part" = shell ]; then
   [ "$(grep -c '^state ' "$tmp/shell.err")" = 5 ] || fail "expected five state lines on stderr"
 else
   python=/usr/bin/python3
-  if ! [ -x "$python" ] || ! "$python" -c 'import networkx, scipy' 2>/dev/null; then
+  # Debian's packages only: no PYTHON* variables, no user site folder, no caches.
+  if ! [ -x "$python" ] || ! "$python" -E -s -c 'import networkx, scipy' 2>/dev/null; then
     echo "skipped: $python with networkx and scipy is missing (sudo apt-get install python3-networkx python3-scipy)"
     exit 77
   fi
-  "$python" "$here/examples/python_example.py" >"$tmp/python.out" 2>&1 || fail "the Python example failed: $(cat "$tmp/python.out")"
+  "$python" -B -E -s "$here/examples/python_example.py" >"$tmp/python.out" 2>&1 || fail "the Python example failed: $(cat "$tmp/python.out")"
   links=$(field links "$tmp/stats")
-  expected="2000 nodes, $links links, clustering $("$python" -c "print(round($(field clustering "$tmp/stats"), 6))")
+  expected="2000 nodes, $links links, clustering $("$python" -E -s -c "print(round($(field clustering "$tmp/stats"), 6))")
 node 0 is in world 0
 (2000, 2000) $links links"
   [ "$(cat "$tmp/python.out")" = "$expected" ] || fail "the Python example printed:

@@ -2,6 +2,7 @@
 # the expected output from the command-line tool. Sourced with the test's
 # arguments: WINE WINEPATH HOST MODULE CLI.
 set -euo pipefail
+export LC_ALL=C  # output is parsed and compared
 if [ $# -ne 5 ]; then
   echo "usage: $0 WINE WINEPATH HOST MODULE CLI" >&2
   exit 2

@@ -3,6 +3,7 @@
 # exported, and imports from MATLAB's libmx.dll / libmex.dll (exactly the names
 # of the .def files) and Windows' own DLLs, no MinGW runtime DLL.
 set -euo pipefail
+export LC_ALL=C  # objdump's output is parsed, sorted and matched without case
 if [ $# -ne 3 ]; then
   echo "usage: $0 OBJDUMP MODULE DEF_DIR" >&2
   exit 2

@@ -29,12 +29,21 @@ if [ ! -x build/rux ]; then
   cmake --build build --target rux_cli -j "$jobs" > /dev/null
 fi
 
-export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "-- creating Wine prefix $WINEPREFIX"
-  wineboot -i > /dev/null 2>&1
-  wineserver -w
+# The prefix belongs to this build folder, never to HOME, so runs of other
+# checkouts (each with its own wineserver) leave it alone. It is made under a
+# scratch name and renamed when complete, so an interrupted run leaves no half
+# prefix behind. winemenubuilder is off: Wine writes no menu entries into HOME.
+prefix=$root/build/wine-prefix
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" DISPLAY=
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "-- creating Wine prefix $prefix"
+  rm -rf "$prefix" "$prefix".new.*
+  unfinished=$prefix.new.$$
+  WINEPREFIX=$unfinished wineboot -i > /dev/null 2>&1
+  WINEPREFIX=$unfinished wineserver -w
+  mv "$unfinished" "$prefix"
 fi
+export WINEPREFIX=$prefix
 
 status=0
 for target in windows64:x86_64 windows32:i686; do
