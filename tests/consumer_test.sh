@@ -9,7 +9,7 @@ build=$1 source=$2 cxx=$3 cli=$4 flags=${5:-}
 prefix=$tmp/prefix
 version=$(cat "$source/VERSION")
 
-cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { fail "cmake --install: $(cat "$tmp/install.log")"; finish; }
+env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { fail "cmake --install: $(cat "$tmp/install.log")"; finish; }
 
 # Only the public headers are installed, the generator's own stay private.
 expected=$( (cd "$source/generator/include/rux" && ls -- *.h; echo version.h) | sort)
