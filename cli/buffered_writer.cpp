@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "signals.h"
 #include "write_error.h"
 
 namespace rux_cli {
@@ -29,6 +30,9 @@ void BufferedWriter::Flush() {
   const char* data = buffer_.data();
   size_t left = buffer_.size();
   while (left > 0) {
+    // A write blocked on a full pipe returns early on a signal; the stop is
+    // seen here.
+    ThrowIfStopRequested();
     const ssize_t written = ::write(fd_, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;

@@ -1,7 +1,9 @@
 // Command-line front end: generates one or more networks on one continuing
 // random stream and writes them, their summaries, or both.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -13,6 +15,7 @@
 #include "output_pattern.h"
 #include "progress.h"
 #include <rux/rux.h>
+#include "signals.h"
 #include "stats.h"
 #include "stats_report.h"
 #include "write_error.h"
@@ -32,18 +35,31 @@ struct FileOutput {
   BufferedWriter writer;
 };
 
-int Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWriter) {
+// Where a run stands, for the report of a run that fails part-way.
+struct RunPosition {
+  int64_t Network = 0;  // the network being generated or written
+  // The stream state from which the first network whose output is not yet
+  // complete would be generated again: a rerun from here with the remaining
+  // count makes what the failed run did not deliver.
+  rux::StreamState Resume{};
+};
+
+void Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWriter, RunPosition& at) {
+  rux::SetStreamState({o.Seed, o.RandState});
+  at.Resume = rux::GetStreamState();
   const bool filePerNetwork = !o.Output.empty() && HasNetworkNumber(o.Output);
   std::unique_ptr<FileOutput> sharedFile;
-  if (!o.Output.empty() && !filePerNetwork) sharedFile = std::make_unique<FileOutput>(o.Output);
+  if (!o.Output.empty() && !filePerNetwork)
+    sharedFile = std::make_unique<FileOutput>(ExpandOutputPattern(o.Output, 0));
   BufferedWriter* networkOut = o.Stats ? nullptr : &stdoutWriter;
   if (sharedFile) networkOut = &sharedFile->writer;
 
-  rux::SetStreamState({o.Seed, o.RandState});
   const auto NetSize = static_cast<int32_t>(o.NetSize);
   const auto NLWs = static_cast<int32_t>(o.NLWs);
   const auto NpLW = static_cast<int32_t>(o.NpLW);
   for (int64_t k = 1; k <= o.Count; ++k) {
+    at.Network = k;
+    ThrowIfStopRequested();
     // Opened before generating, so an unwritable folder shows before a long run.
     std::unique_ptr<FileOutput> file;
     if (filePerNetwork) {
@@ -51,49 +67,72 @@ int Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrite
       networkOut = &file->writer;
     }
     progress.BeginNetwork(k, o.Count, NetSize, NLWs * NpLW);
-    rux::Network net;
-    try {
-      rux::GenerateOptions options;
-      options.Progress = progress.Observer();
-      net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, options);
-    } catch (const std::bad_alloc&) {
-      progress.Clear();
-      stdoutWriter.Flush();
-      std::fprintf(stderr, "rux: out of memory while generating network %lld of %lld\n",
-                   static_cast<long long>(k), static_cast<long long>(o.Count));
-      return kOutOfMemory;
-    }
+    rux::GenerateOptions options;
+    options.Progress = progress.Observer();
+    options.StopRequested = [] { return StopSignal() != 0; };
+    const rux::Network net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, options);
     progress.Clear();
     const NetworkLabel label{k, o.Count, NLWs, NpLW};
     if (networkOut) WriteNetwork(*networkOut, net, o.OutputFormat, label);
     if (file) file->Finish();
     if (o.Stats) stdoutWriter.Text(StatsReport(ComputeStats(net), label));
+    // Each network reaches stdout before the next is generated: a closed pipe
+    // stops the run at once, and the resume state below is true.
+    stdoutWriter.Flush();
+    if (!sharedFile) at.Resume = rux::GetStreamState();
   }
-  stdoutWriter.Flush();
   if (sharedFile) sharedFile->Finish();
-  const rux::StreamState state = rux::GetStreamState();
-  std::fprintf(stderr, "state %u %u\n", state.Seed, state.RandState);
-  return 0;
+  at.Resume = rux::GetStreamState();
 }
+
+// Descriptors 0-2 that the caller left closed are opened on /dev/null, so
+// that no file the run opens takes their place and receives other output.
+// Standard output and error are opened read-only: a write to them fails as
+// it would have on the closed descriptor.
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+void PrintState(rux::StreamState state) { std::fprintf(stderr, "state %u %u\n", state.Seed, state.RandState); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardDescriptors();
+  InstallSignalHandlers();
   Options options;
   const int status = ParseOptions(argc, argv, options);
   if (status >= 0) return status;
 
   ProgressDisplay progress(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1);
   BufferedWriter stdoutWriter(STDOUT_FILENO, "standard output");
+  RunPosition at;
+  int exitStatus = 0;
   try {
-    return Run(options, progress, stdoutWriter);
+    Run(options, progress, stdoutWriter, at);
+    PrintState(at.Resume);
+    return 0;
+  } catch (const rux::Interrupted&) {
+    progress.Clear();
+    std::fprintf(stderr, "rux: interrupted\n");
+    exitStatus = 128 + StopSignal();
   } catch (const WriteError& e) {
     progress.Clear();
     std::fprintf(stderr, "rux: %s\n", e.what());
-    return kWriteFailed;
+    exitStatus = kWriteFailed;
   } catch (const std::bad_alloc&) {
     progress.Clear();
-    std::fprintf(stderr, "rux: out of memory while writing the output\n");
-    return kOutOfMemory;
+    std::fprintf(stderr, "rux: out of memory at network %lld of %lld\n", static_cast<long long>(at.Network),
+                 static_cast<long long>(options.Count));
+    exitStatus = kOutOfMemory;
   }
+  PrintState(at.Resume);
+  return exitStatus;
 }

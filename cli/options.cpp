@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
+#include "decimal.h"
 #include "output_pattern.h"
 #include <rux/version.h>
 
@@ -14,6 +17,13 @@ int Reject(const std::string& message) {
   std::fprintf(stderr, "rux: %s\n", message.c_str());
   return kBadArguments;
 }
+
+// A number as typed on the command line, read once parsing is done.
+struct NumberArgument {
+  const char* Name;
+  std::string Text;
+  int64_t Min, Max;
+};
 
 }  // namespace
 
@@ -26,14 +36,18 @@ int ParseOptions(int argc, char** argv, Options& o) {
       "rux"};
   app.set_version_flag("--version", std::string("rux ") + rux::kVersion);
   std::string format = "edges";
-  app.add_option("NetSize", o.NetSize, "nodes of the finished network")->required();
-  app.add_option("NLWs", o.NLWs, "local worlds seeded at the start")->required();
-  app.add_option("NpLW", o.NpLW, "nodes in each seeded world")->required();
-  app.add_option("--count", o.Count, "networks generated one after another on one stream")
-      ->check(CLI::Range(int64_t{1}, int64_t{INT32_MAX}));
-  app.add_option("--seed", o.Seed, "initial Seed of the random stream (0 .. 2147483646)")
-      ->check(CLI::Range(uint32_t{0}, uint32_t{2147483646}));
-  app.add_option("--rand-state", o.RandState,
+  NumberArgument netSize{"NetSize", "", INT64_MIN, INT64_MAX};
+  NumberArgument nlws{"NLWs", "", INT64_MIN, INT64_MAX};
+  NumberArgument nplw{"NpLW", "", INT64_MIN, INT64_MAX};
+  NumberArgument count{"--count", "", 1, INT32_MAX};
+  NumberArgument seed{"--seed", "", 0, 2147483646};
+  NumberArgument randState{"--rand-state", "", 0, UINT32_MAX};
+  app.add_option("NetSize", netSize.Text, "nodes of the finished network")->required();
+  app.add_option("NLWs", nlws.Text, "local worlds seeded at the start")->required();
+  app.add_option("NpLW", nplw.Text, "nodes in each seeded world")->required();
+  app.add_option("--count", count.Text, "networks generated one after another on one stream");
+  app.add_option("--seed", seed.Text, "initial Seed of the random stream (0 .. 2147483646)");
+  app.add_option("--rand-state", randState.Text,
                  "initial state of the 15-bit source (any 32-bit unsigned value)");
   app.add_option("--format", format,
                  "edges (default): '#' line, then 'i j' lines; mtx: Matrix Market coordinate "
@@ -58,6 +72,20 @@ int ParseOptions(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "rux: %s\nRun 'rux --help' for usage.\n", e.what());
     return kBadArguments;
   }
+  // Every number is decimal, whatever CLI11 would make of "010" or "0x10".
+  int64_t countValue = o.Count, seedValue = o.Seed, randStateValue = o.RandState;
+  const std::pair<NumberArgument*, int64_t*> numbers[] = {
+      {&netSize, &o.NetSize}, {&nlws, &o.NLWs}, {&nplw, &o.NpLW},
+      {&count, &countValue},  {&seed, &seedValue}, {&randState, &randStateValue}};
+  for (const auto& [argument, value] : numbers) {
+    if (app.count(argument->Name) == 0) continue;
+    const std::string numberProblem =
+        ParseDecimal(argument->Name, argument->Text, argument->Min, argument->Max, *value);
+    if (!numberProblem.empty()) return Reject(numberProblem);
+  }
+  o.Count = countValue;
+  o.Seed = static_cast<uint32_t>(seedValue);
+  o.RandState = static_cast<uint32_t>(randStateValue);
   const std::string problem = rux::CheckArguments(o.NetSize, o.NLWs, o.NpLW);
   if (!problem.empty()) return Reject(problem);
   o.OutputFormat = *ParseFormat(format);

@@ -1,66 +1,21 @@
 #include "output_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "signals.h"
 #include "write_error.h"
 
 namespace rux_cli {
 namespace {
-
-// Temporary files still open, removed by the handler of SIGINT, SIGTERM and
-// SIGHUP before the signal ends the process; a long run stopped with Ctrl-C
-// leaves no hidden file behind. Fixed storage: the handler may not allocate.
-constexpr int kGuardSlots = 4;
-constexpr size_t kGuardPathMax = 4096;
-char guardedPaths[kGuardSlots][kGuardPathMax];
-volatile std::sig_atomic_t guardInUse[kGuardSlots];
-
-extern "C" void RemoveTemporaryFilesAndDie(int signal) {
-  for (int slot = 0; slot < kGuardSlots; ++slot)
-    if (guardInUse[slot]) ::unlink(guardedPaths[slot]);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void InstallGuardHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction previous {};
-    sigaction(signal, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;  // as under nohup: stay immune
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporaryFilesAndDie;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-  }
-}
-
-int GuardPath(const std::string& path) {
-  if (path.size() >= kGuardPathMax) return -1;
-  InstallGuardHandlers();
-  for (int slot = 0; slot < kGuardSlots; ++slot) {
-    if (guardInUse[slot]) continue;
-    std::memcpy(guardedPaths[slot], path.c_str(), path.size() + 1);
-    guardInUse[slot] = 1;
-    return slot;
-  }
-  return -1;
-}
-
-void ReleaseGuard(int slot) {
-  if (slot >= 0) guardInUse[slot] = 0;
-}
 
 mode_t DefaultMode() {
   const mode_t mask = ::umask(0);
@@ -68,30 +23,135 @@ mode_t DefaultMode() {
   return 0666 & ~mask;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool OnProcFs(const std::string& folder) {
+  struct statfs fs {};
+  return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+// Follows the symbolic links of path to the first one that lives on procfs
+// (/proc/self/fd/1, reached from /dev/stdout or /dev/fd/1): such a link names
+// an open descriptor, never a file to replace. Empty when there is none.
+std::string DescriptorLink(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    if (OnProcFs(FolderOf(at))) return at;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = ::readlink(at.c_str(), target.data(), PATH_MAX);
+    if (length < 0) return {};
+    const std::string next(target.data(), static_cast<size_t>(length));
+    at = next[0] == '/' ? next : FolderOf(at) + next;
+  }
+  return {};
+}
+
+// The number N when link is /proc/<this process>/fd/N, else -1.
+int OwnDescriptor(const std::string& link) {
+  char* resolved = ::realpath(FolderOf(link).c_str(), nullptr);
+  if (resolved == nullptr) return -1;
+  const bool own = std::string(resolved) == "/proc/" + std::to_string(::getpid()) + "/fd";
+  std::free(resolved);
+  const std::string number = BaseOf(link);
+  if (!own || number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+      number.size() > 9)
+    return -1;
+  return std::atoi(number.c_str());
+}
+
+// The longest prefix of name within limit bytes that does not cut a UTF-8
+// sequence.
+std::string ShortenedTo(const std::string& name, size_t limit) {
+  if (name.size() <= limit) return name;
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-  struct stat existing {};
-  const bool exists = ::stat(path_.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) throw MakeWriteError("write", path_, EISDIR);
-  if (exists && !S_ISREG(existing.st_mode)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  struct stat link {};
+  if (::lstat(path_.c_str(), &link) != 0) {
+    CreateTemporary(DefaultMode());
+  } else if (S_ISREG(link.st_mode)) {
+    // The older file's permissions, without set-user-id, set-group-id or sticky.
+    CreateTemporary(link.st_mode & 0777);
+  } else if (S_ISDIR(link.st_mode)) {
+    throw MakeWriteError("write", path_, EISDIR);
+  } else if (!S_ISLNK(link.st_mode)) {
+    OpenStream(false);
+  } else {
+    OpenLinked();
+  }
+}
+
+void OutputFile::OpenLinked() {
+  const std::string descriptorLink = DescriptorLink(path_);
+  if (!descriptorLink.empty()) {
+    const int own = OwnDescriptor(descriptorLink);
+    if (own < 0) {
+      OpenStream(true);  // another process's descriptor: never truncate what it has open
+      return;
+    }
+    // Our own stdout or stderr: write where it writes, as the shell opened it.
+    fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
     if (fd_ < 0) throw MakeWriteError("open", path_, errno);
     return;
   }
-  const size_t slash = path_.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  if (base.empty()) throw MakeWriteError("write", path_, EISDIR);
-  mode_ = exists ? (existing.st_mode & 07777) : DefaultMode();
+  struct stat target {};
+  if (::stat(path_.c_str(), &target) != 0) {
+    CreateTemporary(DefaultMode());  // a dangling link
+  } else if (S_ISDIR(target.st_mode)) {
+    throw MakeWriteError("write", path_, EISDIR);
+  } else if (!S_ISREG(target.st_mode)) {
+    OpenStream(false);
+  } else {
+    // The new file replaces the link and takes nothing of its target's
+    // mode: the target may be a set-user-id program.
+    CreateTemporary(DefaultMode());
+  }
+}
 
-  std::string pattern = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+void OutputFile::OpenStream(bool append) {
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  for (;;) {
+    fd_ = ::open(path_.c_str(), flags);
+    if (fd_ >= 0) return;
+    if (errno != EINTR) throw MakeWriteError("open", path_, errno);
+    ThrowIfStopRequested();  // a FIFO without a reader waits in open
+  }
+}
+
+void OutputFile::CreateTemporary(mode_t mode) {
+  mode_ = mode;
+  const std::string folder = FolderOf(path_);
+  const std::string base = BaseOf(path_);
+  if (base.empty()) throw MakeWriteError("write", path_, EISDIR);
+  const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t limit = nameMax > 0 ? static_cast<size_t>(nameMax) : NAME_MAX;
+  if (base.size() > limit) throw MakeWriteError("write", path_, ENAMETOOLONG);
+  // "." + base + ".XXXXXX", with the base shortened to stay within the limit.
+  const std::string hidden = "." + ShortenedTo(base, limit - 8) + ".XXXXXX";
+  const std::string prefix = path_.find('/') == std::string::npos ? "" : folder;
+  const std::string pattern = prefix + hidden;
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
+  const SignalBlock block;
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) throw MakeWriteError("create a temporary file in", folder, errno);
   tempPath_ = name.data();
-  guardSlot_ = GuardPath(tempPath_);
+  guardSlot_ = GuardTemporaryFile(tempPath_);
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -101,7 +161,7 @@ void OutputFile::Discard() {
   fd_ = -1;
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   tempPath_.clear();
-  ReleaseGuard(guardSlot_);
+  ReleaseTemporaryFile(guardSlot_);
   guardSlot_ = -1;
 }
 
@@ -118,9 +178,10 @@ void OutputFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) throw MakeWriteError("write", path_, errno);
+  const SignalBlock block;
   if (::rename(tempPath_.c_str(), path_.c_str()) != 0) throw MakeWriteError("rename a temporary file to", path_, errno);
   tempPath_.clear();
-  ReleaseGuard(guardSlot_);
+  ReleaseTemporaryFile(guardSlot_);
   guardSlot_ = -1;
 }
 

@@ -1,8 +1,9 @@
 // A file written under a temporary name in the folder of its final path and
 // renamed into place only by Commit(), so an interrupted or failed run never
 // leaves a truncated file under the final name (an older file there stays as
-// it was). Paths that name something other than a regular file (/dev/null, a
-// FIFO, a terminal) are written directly.
+// it was). Stream targets are written directly: a FIFO, a terminal, a device
+// such as /dev/null, a descriptor name such as /dev/stdout, and symbolic
+// links to them.
 #pragma once
 
 #include <sys/types.h>
@@ -13,7 +14,8 @@ namespace rux_cli {
 
 class OutputFile {
  public:
-  // Creates the temporary file; throws WriteError when that fails.
+  // Creates the temporary file or opens the stream target; throws WriteError
+  // when that fails and rux::Interrupted when stopped while waiting for it.
   explicit OutputFile(std::string path);
   ~OutputFile();  // removes the temporary file unless committed
   OutputFile(const OutputFile&) = delete;
@@ -27,6 +29,9 @@ class OutputFile {
   void Commit();
 
  private:
+  void OpenLinked();
+  void CreateTemporary(mode_t mode);
+  void OpenStream(bool append);
   void Discard();
 
   std::string path_;

@@ -6,11 +6,12 @@ set -u
 rux=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
-# expect_write_error WHAT STATUS MESSAGE-PART: the last run failed as it should.
+# expect_write_error WHAT STATUS MESSAGE-PART: the last run failed as it should,
+# at its first network, so the state to resume from is the starting state.
 expect_write_error() {
   [ "$2" = 4 ] || fail "$1: exit status $2, expected 4"
   grep -q -- "$3" "$tmp/err" || fail "$1: message '$(head -c 300 "$tmp/err")' lacks '$3'"
-  grep -q '^state ' "$tmp/err" && fail "$1: printed a state line after failing"
+  [ "$(tail -n 1 "$tmp/err")" = "state 10000000 1" ] || fail "$1: last line '$(tail -n 1 "$tmp/err")', expected the starting state"
 }
 
 "$rux" 200 4 3 --output /dev/full 2>"$tmp/err"
