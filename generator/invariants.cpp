@@ -59,6 +59,15 @@ void CheckInvariants(const NetworkState& S) {
       if (W.DegreeSums.PrefixSum(p + 1) != prefix || W.PositionDegreeSums.PrefixSum(p + 1) != weighted)
         Broken("degree sums of " + World(w) + " differ from its members");
     }
+    for (int32_t p = 0; p < W.MemberCount(); ++p) {
+      std::vector<int32_t> expected;
+      for (int32_t b : S.AdjList[W.Members[p]])
+        if (S.NodeWorld[b] == w) expected.push_back(S.MemberPosition[b]);
+      std::vector<int32_t> recorded = W.Neighbours.Positions(p);
+      std::sort(expected.begin(), expected.end());
+      std::sort(recorded.begin(), recorded.end());
+      if (recorded != expected) Broken("internal neighbour positions of " + World(w) + " differ from its links");
+    }
     const int64_t pickable = W.TotalDegree > 0 ? linked : (W.MemberCount() > 0 ? 1 : 0);
     if (linked != W.LinkedMembers || pickable != W.Pickable)
       Broken("member counters of " + World(w) + " differ from its members");

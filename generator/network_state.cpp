@@ -43,6 +43,12 @@ bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
 void AddLink(NetworkState& S, int32_t a, int32_t b) {
   S.AdjList[a].push_back(b);
   S.AdjList[b].push_back(a);
+  const int32_t w = S.NodeWorld[a];
+  if (w >= 0 && w == S.NodeWorld[b]) {
+    InternalNeighbours& N = S.WorldTable[w].Neighbours;
+    N.Add(S.MemberPosition[a], S.MemberPosition[b]);
+    N.Add(S.MemberPosition[b], S.MemberPosition[a]);
+  }
 }
 
 void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
@@ -50,6 +56,12 @@ void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
     auto& list = S.AdjList[x];
     list.erase(std::find(list.begin(), list.end(), y));
     if (list.empty()) std::vector<int32_t>().swap(list);
+  }
+  const int32_t w = S.NodeWorld[a];
+  if (w >= 0 && w == S.NodeWorld[b]) {
+    InternalNeighbours& N = S.WorldTable[w].Neighbours;
+    N.Remove(S.MemberPosition[a], S.MemberPosition[b]);
+    N.Remove(S.MemberPosition[b], S.MemberPosition[a]);
   }
 }
 
@@ -80,6 +92,13 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v) {
   W.LinkedMembers += S.Degree[v] > 0;
   S.NodeWorld[v] = w;
   S.MemberPosition[v] = pos;
+  // Links made before v joined enter its world's Neighbours now.
+  W.Neighbours.AppendMember();
+  for (int32_t b : S.AdjList[v])
+    if (S.NodeWorld[b] == w) {
+      W.Neighbours.Add(pos, S.MemberPosition[b]);
+      W.Neighbours.Add(S.MemberPosition[b], pos);
+    }
   UpdatePickable(S, w);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fenwick_tree.h"
+#include "internal_neighbours.h"
 #include <rux/rux.h>
 
 namespace rux {
@@ -19,6 +20,8 @@ struct WorldRecord {
   // Degree; they answer degree-weighted choices without a scan.
   FenwickTree DegreeSums;
   FenwickTree PositionDegreeSums;
+  // The internal links by member position, for the removal search.
+  InternalNeighbours Neighbours;
   int32_t LinkedMembers = 0;    // members with a positive Degree
   int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
   int64_t Pickable = 0;         // members an inter-world link end can be drawn from
@@ -91,8 +94,9 @@ inline void StopCheck(NetworkState& S, uint32_t every = 1) {
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW);
 
 bool HasLink(const NetworkState& S, int32_t a, int32_t b);
-// AddLink and RemoveLink change the lists only; ChangeDegree then brings the
-// degree and the world's sums up to date.
+// AddLink and RemoveLink change the lists (and, for a link inside a world,
+// the world's Neighbours) only; ChangeDegree then brings the degree and the
+// world's sums up to date.
 void AddLink(NetworkState& S, int32_t a, int32_t b);
 void RemoveLink(NetworkState& S, int32_t a, int32_t b);
 void ChangeDegree(NetworkState& S, int32_t v, int32_t delta);

@@ -1,6 +1,5 @@
-// The random stream: a Park-Miller step (multiplier 48271, modulus 2^31 - 1,
-// Schrage's method) that adds one value of a 15-bit linear congruential source
-// at every step. The stream is the value StreamState; the generator's state
+// The random stream: a Park-Miller step (multiplier 48271, modulus 2^31 - 1)
+// that adds one value of a 15-bit linear congruential source at every step. The stream is the value StreamState; the generator's state
 // holds one and every event draws from it.
 #pragma once
 
@@ -17,16 +16,19 @@ inline uint32_t NextRand(uint32_t& RandState) {
   return (RandState >> 16) & 0x7FFFu;
 }
 
-// One Park-Miller step from Seed with the source value r, in 32-bit unsigned
-// arithmetic; returns the next Seed.
+constexpr uint32_t kStreamModulus = 2147483647u;  // 2^31 - 1
+constexpr uint32_t kStreamMultiplier = 48271u;
+
+// One Park-Miller step from Seed with the source value r: the next Seed.
+// Schrage's form r + lo * 48271 - hi * 3399 (+ M when negative) is congruent
+// to 48271 * Seed + r modulo M = 2^31 - 1 and, for Seed < M and r < 2^15,
+// already lies in [0, M); so it equals (48271 * Seed + r) mod M, which one
+// 64-bit product and a fold of the bits above 2^31 give exactly.
 inline uint32_t NextSeed(uint32_t Seed, uint32_t r) {
-  constexpr uint32_t kModulus = 2147483647u, kMultiplier = 48271u;
-  constexpr uint32_t kQuotient = kModulus / kMultiplier, kRemainder = kModulus % kMultiplier;
-  const uint32_t hi = Seed / kQuotient;
-  const uint32_t lo = Seed % kQuotient;
-  uint32_t x = r + lo * kMultiplier - hi * kRemainder;
-  if (static_cast<int32_t>(x) < 0) x += kModulus;
-  return x;
+  const uint64_t t = uint64_t{Seed} * kStreamMultiplier + r;
+  uint64_t x = (t & kStreamModulus) + (t >> 31);  // 2^31 = 1 (mod M)
+  if (x >= kStreamModulus) x -= kStreamModulus;
+  return static_cast<uint32_t>(x);
 }
 
 // The same step as one product reduced modulo the Mersenne prime 2^31 - 1:

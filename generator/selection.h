@@ -31,26 +31,4 @@ int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, d
 // (n >= 2 members, D > 0): the fewer links, the larger the share.
 int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t D, double u);
 
-// The few positions [lo, hi] among which the choice of LocateAgainstDegree
-// over the n members of a world must lie. Exact entry k ends at
-// r * ((k + 1) - S_k / D), between r * k and r * (k + 1), and the running sums
-// stay within Slack of it.
-struct AgainstDegreeWindow {
-  explicit AgainstDegreeWindow(int32_t n) : last(n - 1), scale(n - 1.0), slack(0x1p-52 * (8.0 + n)) {}
-
-  // False when u is so close to 1 that it may lie in no interval.
-  bool Find(double u, int32_t& lo, int32_t& hi) const {
-    if (u > 1.0 - 4 * slack) return false;
-    // Truncation and a margin of two positions on each side cover the
-    // rounding of these products.
-    lo = std::max(0, static_cast<int32_t>((u - slack) * scale) - 2);
-    hi = std::min(last, static_cast<int32_t>((u + slack) * scale) + 2);
-    return true;
-  }
-
-  int32_t last;
-  double scale;
-  double slack;
-};
-
 }  // namespace rux

@@ -27,6 +27,31 @@ TEST(RandomStream, StepFollowsSchrageWithAddedSourceValue) {
     EXPECT_EQ(rux::NextSeed(c.seed, c.r), c.next) << "seed " << c.seed << " r " << c.r;
 }
 
+// The step as Schrage's method writes it, in 32-bit unsigned arithmetic.
+uint32_t SchrageStep(uint32_t seed, uint32_t r) {
+  const uint32_t hi = seed / 44488u, lo = seed % 44488u;
+  uint32_t x = r + lo * 48271u - hi * 3399u;
+  if (static_cast<int32_t>(x) < 0) x += 2147483647u;
+  return x;
+}
+
+TEST(RandomStream, FoldedProductEqualsSchrageStep) {
+  // Every source value at the ends of the Seed range and around the points
+  // where Schrage's hi changes, then a long walk of pairs from the source.
+  std::vector<uint32_t> seeds = {0u, 1u, 2u, 44487u, 44488u, 44489u, 2147483645u, 2147483646u};
+  for (uint32_t k = 1; k < 48271u; k += 997u)
+    for (uint32_t d : {0u, 1u, 44487u}) seeds.push_back(k * 44488u + d);
+  for (uint32_t seed : seeds)
+    for (uint32_t r = 0; r <= 32767u; ++r) ASSERT_EQ(rux::NextSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
+  uint32_t state = 678u, lcg = 1u;
+  for (int k = 0; k < 20000000; ++k) {
+    const uint32_t r = rux::NextRand(state);
+    lcg = lcg * 1664525u + 1013904223u;
+    const uint32_t probe = lcg % 2147483647u;
+    ASSERT_EQ(rux::NextSeed(probe, r), SchrageStep(probe, r)) << probe << " " << r;
+  }
+}
+
 TEST(RandomStream, SourceReproducesRuntimeRandFromLoadState) {
   uint32_t state = rux::LoadStreamState.RandState;
   for (uint32_t expected : {41u, 18467u, 6334u, 26500u, 19169u}) EXPECT_EQ(rux::NextRand(state), expected);
