@@ -1,6 +1,7 @@
 // The random stream: a Park-Miller step (multiplier 48271, modulus 2^31 - 1)
-// that adds one value of a 15-bit linear congruential source at every step. The stream is the value StreamState; the generator's state
-// holds one and every event draws from it.
+// that adds one value of a 15-bit linear congruential source at every step.
+// The stream is the value StreamState; the generator's state holds one and
+// every event draws from it.
 #pragma once
 
 #include <cstdint>
@@ -17,27 +18,24 @@ inline uint32_t NextRand(uint32_t& RandState) {
 }
 
 constexpr uint32_t kStreamModulus = 2147483647u;  // 2^31 - 1
-constexpr uint32_t kStreamMultiplier = 48271u;
 
 // One Park-Miller step from Seed with the source value r: the next Seed.
 // Schrage's form r + lo * 48271 - hi * 3399 (+ M when negative) is congruent
 // to 48271 * Seed + r modulo M = 2^31 - 1 and, for Seed < M and r < 2^15,
 // already lies in [0, M); so it equals (48271 * Seed + r) mod M, which one
-// 64-bit product and a fold of the bits above 2^31 give exactly.
+// 64-bit product and one fold of the bits above 2^31 give exactly (the
+// product stays below 2^47).
 inline uint32_t NextSeed(uint32_t Seed, uint32_t r) {
-  const uint64_t t = uint64_t{Seed} * kStreamMultiplier + r;
+  const uint64_t t = uint64_t{Seed} * 48271u + r;
   uint64_t x = (t & kStreamModulus) + (t >> 31);  // 2^31 = 1 (mod M)
   if (x >= kStreamModulus) x -= kStreamModulus;
   return static_cast<uint32_t>(x);
 }
 
-// The same step as one product reduced modulo the Mersenne prime 2^31 - 1:
-// Schrage's value is congruent to 48271 x and the bounds of the source keep
-// the sum with r inside 0 .. 2^31 - 2, so NextSeed(x, r) = (48271 x + r) mod M.
-// Being affine, k steps from x give (48271^k x + y) mod M, where y is the same
-// recurrence started from 0 on the same r values; that lets a block of the
-// stream be generated without its predecessors' Seeds.
-constexpr uint32_t kStreamModulus = 2147483647u;
+// Jump-ahead. The step is (48271 x + r) mod M; being affine, k steps from x
+// give (48271^k x + y) mod M, where y is the same recurrence started from 0 on
+// the same r values; that lets a block of the stream be generated without its
+// predecessors' Seeds.
 
 // v mod (2^31 - 1) for v < 2^62.
 inline uint32_t FoldMersenne(uint64_t v) {

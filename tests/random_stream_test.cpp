@@ -35,23 +35,6 @@ uint32_t SchrageStep(uint32_t seed, uint32_t r) {
   return x;
 }
 
-TEST(RandomStream, FoldedProductEqualsSchrageStep) {
-  // Every source value at the ends of the Seed range and around the points
-  // where Schrage's hi changes, then a long walk of pairs from the source.
-  std::vector<uint32_t> seeds = {0u, 1u, 2u, 44487u, 44488u, 44489u, 2147483645u, 2147483646u};
-  for (uint32_t k = 1; k < 48271u; k += 997u)
-    for (uint32_t d : {0u, 1u, 44487u}) seeds.push_back(k * 44488u + d);
-  for (uint32_t seed : seeds)
-    for (uint32_t r = 0; r <= 32767u; ++r) ASSERT_EQ(rux::NextSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
-  uint32_t state = 678u, lcg = 1u;
-  for (int k = 0; k < 20000000; ++k) {
-    const uint32_t r = rux::NextRand(state);
-    lcg = lcg * 1664525u + 1013904223u;
-    const uint32_t probe = lcg % 2147483647u;
-    ASSERT_EQ(rux::NextSeed(probe, r), SchrageStep(probe, r)) << probe << " " << r;
-  }
-}
-
 TEST(RandomStream, SourceReproducesRuntimeRandFromLoadState) {
   uint32_t state = rux::LoadStreamState.RandState;
   for (uint32_t expected : {41u, 18467u, 6334u, 26500u, 19169u}) EXPECT_EQ(rux::NextRand(state), expected);
@@ -83,12 +66,15 @@ TEST(RandomStream, MersenneStepEqualsSchrageStep) {
   for (uint32_t q = 1; q < 48271u; q += 997u) seeds.push_back(q * 44488u), seeds.push_back(q * 44488u - 1);
   for (uint32_t seed : seeds)
     for (uint32_t r = 0; r < 32768u; r += (r < 8 || r > 32760u) ? 1 : 1021)
-      ASSERT_EQ(rux::StepSeed(seed, r), rux::NextSeed(seed, r)) << seed << " " << r;
+      ASSERT_EQ(rux::StepSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
+  for (uint32_t seed : seeds)
+    for (uint32_t r = 0; r < 32768u; ++r) ASSERT_EQ(rux::NextSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
   std::mt19937_64 random(12345);
   for (int i = 0; i < 20000000; ++i) {
     const uint32_t seed = static_cast<uint32_t>(random() % 2147483647u);
     const uint32_t r = static_cast<uint32_t>(random() & 0x7FFFu);
-    ASSERT_EQ(rux::StepSeed(seed, r), rux::NextSeed(seed, r)) << seed << " " << r;
+    ASSERT_EQ(rux::StepSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
+    ASSERT_EQ(rux::NextSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
   }
 }
 
