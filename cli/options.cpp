@@ -31,8 +31,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
   CLI::App app{
       "Generates random networks grown by the evolving multi-local-world model.\n"
       "By default it prints their links, one 'i j' line per link (0-based, i < j), after a\n"
-      "'#' header line per network. The final stream state goes to stderr as\n"
-      "'state SEED RANDSTATE'. Exit status: 2 bad arguments, 3 out of memory, 4 write error.",
+      "'#' header line per network. The last line on stderr is 'state SEED RANDSTATE': the\n"
+      "state after the last network, or after a failure the state that makes the first network\n"
+      "not delivered. Numbers are decimal. Exit status: 2 bad arguments, 3 out of memory,\n"
+      "4 write error, 130 SIGINT, 143 SIGTERM.",
       "rux"};
   app.set_version_flag("--version", std::string("rux ") + rux::kVersion);
   std::string format = "edges";
@@ -42,13 +44,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
   NumberArgument count{"--count", "", 1, INT32_MAX};
   NumberArgument seed{"--seed", "", 0, 2147483646};
   NumberArgument randState{"--rand-state", "", 0, UINT32_MAX};
-  app.add_option("NetSize", netSize.Text, "nodes of the finished network")->required();
-  app.add_option("NLWs", nlws.Text, "local worlds seeded at the start")->required();
-  app.add_option("NpLW", nplw.Text, "nodes in each seeded world")->required();
-  app.add_option("--count", count.Text, "networks generated one after another on one stream");
-  app.add_option("--seed", seed.Text, "initial Seed of the random stream (0 .. 2147483646)");
+  app.add_option("NetSize", netSize.Text, "nodes of the finished network")->required()->type_name("INT");
+  app.add_option("NLWs", nlws.Text, "local worlds seeded at the start")->required()->type_name("INT");
+  app.add_option("NpLW", nplw.Text, "nodes in each seeded world")->required()->type_name("INT");
+  app.add_option("--count", count.Text, "networks generated one after another on one stream")
+      ->type_name("INT");
+  app.add_option("--seed", seed.Text, "initial Seed of the random stream (0 .. 2147483646)")
+      ->type_name("INT");
   app.add_option("--rand-state", randState.Text,
-                 "initial state of the 15-bit source (any 32-bit unsigned value)");
+                 "initial state of the 15-bit source (any 32-bit unsigned value)")
+      ->type_name("INT");
   app.add_option("--format", format,
                  "edges (default): '#' line, then 'i j' lines; mtx: Matrix Market coordinate "
                  "pattern symmetric, 1-based, lower triangle; graphml: undirected GraphML with "
