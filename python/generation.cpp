@@ -1,0 +1,94 @@
+#include "generation.h"
+
+#include <Python.h>
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "signal_stop.h"
+
+namespace py = pybind11;
+
+namespace ruxpy {
+namespace {
+
+// The value of an integer argument, clamped to the 64-bit range: anything
+// beyond it is out of every range the library accepts anyway, and clamping
+// lets the library's own check say so.
+int64_t ClampedInteger(py::handle value) {
+  PyObject* index = PyNumber_Index(value.ptr());
+  if (index == nullptr) throw py::error_already_set();
+  int overflow = 0;
+  const long long result = PyLong_AsLongLongAndOverflow(index, &overflow);
+  Py_DECREF(index);
+  if (overflow > 0) return std::numeric_limits<int64_t>::max();
+  if (overflow < 0) return std::numeric_limits<int64_t>::min();
+  if (result == -1 && PyErr_Occurred()) throw py::error_already_set();
+  return result;
+}
+
+uint32_t Unsigned32(py::handle value, const char* name, const std::string& message) {
+  const int64_t v = ClampedInteger(value);
+  if (v < 0 || v > std::numeric_limits<uint32_t>::max())
+    throw std::invalid_argument(std::string(name) + " " + message);
+  return static_cast<uint32_t>(v);
+}
+
+}  // namespace
+
+Shape ShapeFromArguments(py::handle netsize, py::handle nlws, py::handle nplw) {
+  const int64_t n = ClampedInteger(netsize), l = ClampedInteger(nlws), p = ClampedInteger(nplw);
+  const std::string problem = rux::CheckArguments(n, l, p);
+  if (!problem.empty()) throw std::invalid_argument(problem);
+  return {static_cast<int32_t>(n), static_cast<int32_t>(l), static_cast<int32_t>(p)};
+}
+
+rux::StreamState StateFromArguments(py::handle seed, py::handle rand_state) {
+  rux::StreamState state{};
+  // A seed beyond 32 bits is turned into one the library rejects, for its message.
+  const int64_t s = ClampedInteger(seed);
+  state.Seed = s < 0 || s > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                                 : static_cast<uint32_t>(s);
+  const std::string problem = rux::CheckStreamState(state);
+  if (!problem.empty()) throw std::invalid_argument(problem);
+  state.RandState = Unsigned32(rand_state, "rand_state", "must lie in 0 .. 4294967295");
+  return state;
+}
+
+rux::StreamState StateFromPair(py::handle pair) {
+  if (!PySequence_Check(pair.ptr()) || PySequence_Size(pair.ptr()) != 2) {
+    PyErr_Clear();
+    throw py::type_error("a stream state is a pair (seed, rand_state)");
+  }
+  const auto items = py::reinterpret_borrow<py::sequence>(pair);
+  return StateFromArguments(items[0], items[1]);
+}
+
+py::tuple StateToPair(rux::StreamState state) { return py::make_tuple(state.Seed, state.RandState); }
+
+rux::Network Generate(const Shape& shape, SharedStream& stream, int threads) {
+  if (threads < 0) throw std::invalid_argument("threads must be at least 0");
+  rux::GenerateOptions options;
+  options.Threads = threads;
+  options.StopRequested = SignalStopQuery();
+  rux::Network net;
+  bool interrupted = false;
+  stream.WithState([&](rux::StreamState& state) {
+    try {
+      net = rux::GenerateNetworkLinks(shape.NetSize, shape.NLWs, shape.NpLW, state, options);
+    } catch (const rux::Interrupted&) {
+      interrupted = true;
+    }
+  });
+  if (interrupted) {
+    // The signal handler's exception, normally KeyboardInterrupt, is pending.
+    if (PyErr_Occurred()) throw py::error_already_set();
+    PyErr_SetNone(PyExc_KeyboardInterrupt);
+    throw py::error_already_set();
+  }
+  return net;
+}
+
+}  // namespace ruxpy

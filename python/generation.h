@@ -1,0 +1,31 @@
+// Python values to generator calls: argument conversion and one generation.
+#pragma once
+
+#include <pybind11/pybind11.h>
+#include <rux/rux.h>
+
+#include "shared_stream.h"
+
+namespace ruxpy {
+
+struct Shape {
+  int32_t NetSize, NLWs, NpLW;
+};
+
+// Python integers (anything with __index__) to a shape the generator
+// accepts; ValueError with the library's message otherwise.
+Shape ShapeFromArguments(pybind11::handle netsize, pybind11::handle nlws, pybind11::handle nplw);
+
+// A stream state from a seed and a 15-bit source state; ValueError when the
+// stream cannot start from it.
+rux::StreamState StateFromArguments(pybind11::handle seed, pybind11::handle rand_state);
+// The same from a pair (seed, rand_state).
+rux::StreamState StateFromPair(pybind11::handle pair);
+pybind11::tuple StateToPair(rux::StreamState state);
+
+// Generates one network from stream with the GIL released. Ctrl-C on the
+// main thread stops the call and raises KeyboardInterrupt; the stream moves
+// only when the call succeeds.
+rux::Network Generate(const Shape& shape, SharedStream& stream, int threads);
+
+}  // namespace ruxpy

@@ -1,0 +1,60 @@
+"""Help texts, and the README's example as the file the README quotes."""
+import inspect
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+import rux
+
+from conftest import CLI
+
+SOURCE = pathlib.Path(os.environ.get("RUX_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
+EXAMPLE = SOURCE / "python" / "examples" / "quickstart.py"
+
+
+def public_callables():
+    for name, value in vars(rux).items():
+        if name.startswith("_") or not callable(value):
+            continue
+        yield name, value
+        if inspect.isclass(value):
+            for member, attribute in vars(value).items():
+                if not member.startswith("_") or member in ("__init__", "__len__"):
+                    yield "%s.%s" % (name, member), attribute
+
+
+@pytest.mark.parametrize("name,value", list(public_callables()), ids=lambda v: v if isinstance(v, str) else "")
+def test_everything_has_a_docstring(name, value):
+    assert (getattr(value, "__doc__", None) or "").strip(), name
+
+
+def test_help_explains_the_model_and_the_stream():
+    text = rux.generate.__doc__
+    for word in ("NetSize", "NLWs", "NpLW", "local worlds", "module-level stream", "LOAD_STATE",
+                 "Stream", "seed", "threads", "ValueError", "MemoryError", "KeyboardInterrupt", "GIL"):
+        assert word in text, word
+    assert rux.__version__ == (SOURCE / "VERSION").read_text().split()[0]
+
+
+def test_readme_shows_the_example_file():
+    readme = (SOURCE / "README.md").read_text()
+    quoted = "\n".join("    " + line if line else "" for line in EXAMPLE.read_text().splitlines())
+    assert quoted in readme
+
+
+def test_example_prints_the_tools_statistics(tmp_path):
+    pytest.importorskip("networkx")
+    if CLI is None:
+        pytest.skip("RUX_CLI is not set")
+    stats = subprocess.run([CLI, "2000", "20", "4", "--stats"], capture_output=True, text=True, check=True).stdout
+    fields = dict(line.split(":", 1) for line in stats.splitlines() if ":" in line and not line.startswith("#"))
+    field = lambda name: fields[name].split()[0]
+    run = subprocess.run([sys.executable, str(EXAMPLE)], capture_output=True, text=True, cwd=tmp_path, timeout=120)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.splitlines() == [
+        "<rux.Network: 2000 nodes, %s links, %s worlds> - mean degree %s max degree %s"
+        % (field("links"), field("worlds"), field("mean degree"), field("max degree")),
+        "clustering %s - node 0 is in world 0" % field("clustering"),
+    ]
