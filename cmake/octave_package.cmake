@@ -9,7 +9,8 @@ set(pkg_output ${PROJECT_BINARY_DIR}/${pkg_top}.tar.gz)
 set(pkg_dir ${PROJECT_BINARY_DIR}/octave-package)
 set(pkg_templates ${CMAKE_CURRENT_LIST_DIR}/octave_package)
 set(gateway_dir ${PROJECT_SOURCE_DIR}/gateway)
-foreach(name RUX_MEX_ENTRY_rux RUX_MEX_ENTRY_ruxsparse RUX_MEX_COMMON_SOURCES RUX_MEX_HELP_FILES)
+foreach(name RUX_MEX_ENTRY_rux RUX_MEX_ENTRY_ruxsparse RUX_MEX_COMMON_SOURCES RUX_MEX_HELP_FILES
+        RUX_OCTAVE_MEX_DEFINITIONS)
   get_directory_property(${name} DIRECTORY ${gateway_dir} DEFINITION ${name})
 endforeach()
 
@@ -33,6 +34,8 @@ rux_pkg_relative(generator_relative ${pkg_generator})
 rux_pkg_relative(common_relative ${RUX_MEX_COMMON_SOURCES})
 list(JOIN generator_relative " " RUX_PKG_GENERATOR_SOURCES)
 list(JOIN common_relative " " RUX_PKG_COMMON_SOURCES)
+list(TRANSFORM RUX_OCTAVE_MEX_DEFINITIONS PREPEND -D OUTPUT_VARIABLE pkg_defines)
+list(JOIN pkg_defines " " RUX_PKG_DEFINES)
 foreach(name rux ruxsparse)
   rux_pkg_relative(entry ${RUX_MEX_ENTRY_${name}})
   string(REGEX REPLACE "\\.cpp$" ".o" RUX_PKG_ENTRY_${name}_OBJECT ${entry})
@@ -66,7 +69,17 @@ add_custom_target(octave-package ALL DEPENDS ${pkg_output})
 set(RUX_OCTAVE_PACKAGE ${pkg_output})
 
 if(RUX_BUILD_TESTS AND NOT RUX_SANITIZE)
+  # Where the build has its own Octave modules, the package must build them
+  # from the same sources with the same definitions.
+  set(pkg_reference "")
+  if(TARGET rux_mex AND TARGET ruxsparse_mex)
+    foreach(name rux ruxsparse)
+      list(APPEND pkg_reference
+        "${name}.mex:$<JOIN:$<TARGET_PROPERTY:${name}_mex,SOURCES>, > $<JOIN:$<TARGET_PROPERTY:rux_generator,SOURCES>, >"
+        "${name}.mex-definitions:$<JOIN:$<TARGET_PROPERTY:${name}_mex,COMPILE_DEFINITIONS>, >")
+    endforeach()
+  endif()
   add_test(NAME octave_package COMMAND ${PROJECT_SOURCE_DIR}/tests/octave/package_test.sh ${pkg_output}
-           $<TARGET_FILE:rux_cli> ${PROJECT_SOURCE_DIR})
+           $<TARGET_FILE:rux_cli> ${PROJECT_SOURCE_DIR} ${pkg_reference})
   set_tests_properties(octave_package PROPERTIES TIMEOUT 600)
 endif()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Octave package from outside: its files, its Makefile's compiler options,
 # and pkg install / pkg load in octave-cli against the command-line tool.
-# Usage: package_test.sh TARBALL RUX_CLI SOURCE_DIR
+# Usage: package_test.sh TARBALL RUX_CLI SOURCE_DIR [MODULE.mex:SOURCES MODULE.mex-definitions:DEFINITIONS]...
+# where the optional pairs give what the build's own modules are made of.
 set -u
 tarball=$1 cli=$2 source=$3
+shift 3
 . "$source/tests/cli/lib.sh"
 version=$(cat "$source/VERSION")
 top=rux-$version
@@ -34,6 +36,21 @@ compiles=$(grep -c -- ' -c ' "$tmp/make.out")
 grep -E -- '-ffast-math|-march=native' "$tmp/make.out" && fail "Octave's -ffast-math or -march=native reached a compile"
 grep -q -- '--mex -o rux.mex' "$tmp/make.out" && grep -q -- '--mex -o ruxsparse.mex' "$tmp/make.out" ||
   fail "the Makefile does not link both modules: $(cat "$tmp/make.out")"
+# The same sources and definitions as the build's own modules.
+for reference in "$@"; do
+  what=${reference%%:*} list=${reference#*:}
+  case $what in
+    *-definitions)
+      for definition in $list; do
+        [ "$(grep -- ' -c ' "$tmp/make.out" | grep -c -- " -D$definition ")" = "$compiles" ] ||
+          fail "a compile of the package lacks -D$definition"
+      done ;;
+    *)
+      expected=$(for f in $list; do f=${f#"$source"/}; case $f in *.cpp) echo "${f%.cpp}.o" ;; esac; done | sort)
+      linked=$(grep -- "--mex -o $what " "$tmp/make.out" | tr ' ' '\n' | grep '\.o$' | sort)
+      [ "$linked" = "$expected" ] || fail "$what: the package links $(echo $linked), the build $(echo $expected)" ;;
+  esac
+done
 
 if ! command -v octave-cli >/dev/null || ! command -v mkoctfile >/dev/null; then
   echo "skipped the install: octave-cli or mkoctfile missing (sudo apt-get install -y octave octave-dev)"
