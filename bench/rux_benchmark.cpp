@@ -1,19 +1,27 @@
-// Prints wall time, links per second and peak memory of the generator for a
-// table of sizes and world shapes, and the speed-up over the reference model
-// where that finishes in reasonable time. Each measurement runs in a child
-// process of its own, so that peak memory is that of one call.
+// The generator on one core against two yardsticks, measured in one run:
+// - the bare random stream as the random source rules write it (Schrage's
+//   step and a division per draw), walked for exactly the draws the call
+//   made, from its start state to its final state: no exact generator can
+//   beat it on one core without a faster step;
+// - igraph's Barabasi-Albert generator (psumtree, m = 2) at the same number of
+//   nodes, in links per second, when the benchmark was built with igraph.
+// Each row is measured `reps` times, the three measurements of a repetition
+// one after another, and the medians are printed. Generator and igraph runs
+// are made in a child process each, so that peak memory is that of one call.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
+#include <vector>
 
-#include "reference/reference.h"
 #include <rux/rux.h>
+#ifdef RUX_BENCH_IGRAPH
+#include <igraph/igraph.h>
+#endif
 
 namespace {
 
@@ -21,27 +29,26 @@ struct Measurement {
   double seconds = 0;
   long long links = 0;
   long peakKiB = 0;
+  rux::StreamState end{};
   bool ok = false;
 };
 
-// Runs one call in a child process; the child reports through a pipe.
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs generate() in a child process; the child reports through a pipe.
 template <typename Generate>
-Measurement Measure(Generate generate, int timeoutSeconds) {
+Measurement InChild(Generate generate) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    alarm(static_cast<unsigned>(timeoutSeconds));
-    const auto start = std::chrono::steady_clock::now();
-    const rux::Network net = generate();
-    Measurement m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.links = static_cast<long long>(net.Links.size());
+    Measurement m = generate();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     m.peakKiB = usage.ru_maxrss;
-    m.ok = true;
     if (write(fds[1], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(1);
     _exit(0);
   }
@@ -54,51 +61,142 @@ Measurement Measure(Generate generate, int timeoutSeconds) {
   return m;
 }
 
+Measurement RunRux(int32_t n, int32_t NLWs, int32_t NpLW) {
+  return InChild([&] {
+    Measurement m;
+    rux::StreamState stream = rux::LoadStreamState;
+    rux::GenerateOptions options;
+    options.Threads = 1;
+    const double start = Now();
+    const rux::Network net = rux::GenerateNetworkLinks(n, NLWs, NpLW, stream, options);
+    m.seconds = Now() - start;
+    m.links = static_cast<long long>(net.Links.size());
+    m.end = stream;
+    m.ok = true;
+    return m;
+  });
+}
+
+Measurement RunIgraph(int32_t n) {
+#ifdef RUX_BENCH_IGRAPH
+  return InChild([&] {
+    Measurement m;
+    igraph_t graph;
+    const double start = Now();
+    if (igraph_barabasi_game(&graph, n, 1.0, 2, nullptr, false, 1.0, false, IGRAPH_BARABASI_PSUMTREE,
+                             nullptr) != IGRAPH_SUCCESS)
+      return m;
+    m.seconds = Now() - start;
+    m.links = static_cast<long long>(igraph_ecount(&graph));
+    igraph_destroy(&graph);
+    m.ok = true;
+    return m;
+  });
+#else
+  (void)n;
+  return {};
+#endif
+}
+
+// The step of the random source rules, written as they write it.
+inline uint32_t SourceStep(uint32_t& RandState) {
+  RandState = RandState * 214013u + 2531011u;
+  return (RandState >> 16) & 0x7FFFu;
+}
+
+inline uint32_t SchrageStep(uint32_t Seed, uint32_t r) {
+  const uint32_t hi = Seed / 44488u, lo = Seed % 44488u;
+  uint32_t x = r + lo * 48271u - hi * 3399u;
+  if (static_cast<int32_t>(x) < 0) x += 2147483647u;
+  return x;
+}
+
+// The number of draws from start to end (the source's state alone repeats
+// only after 2^32 draws).
+long long CountDraws(rux::StreamState start, rux::StreamState end) {
+  long long draws = 0;
+  while (start != end) {
+    start.Seed = SchrageStep(start.Seed, SourceStep(start.RandState));
+    ++draws;
+  }
+  return draws;
+}
+
+volatile double Sink;
+
+// Seconds for the bare stream to make `draws` draws from start.
+double BareStreamSeconds(rux::StreamState start, long long draws) {
+  const double begin = Now();
+  double sum = 0;
+  for (long long k = 0; k < draws; ++k) {
+    start.Seed = SchrageStep(start.Seed, SourceStep(start.RandState));
+    sum += start.Seed / 2147483647.0;
+  }
+  const double seconds = Now() - begin;
+  Sink = sum;
+  return seconds;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Usage: rux_benchmark [MAX_NETSIZE] [REFERENCE_TIMEOUT_SECONDS]
-  const long long maxSize = argc > 1 ? std::atoll(argv[1]) : 10000000;
-  const int referenceTimeout = argc > 2 ? std::atoi(argv[2]) : 600;
-  const struct {
-    int32_t NLWs, NpLW;
-  } shapes[] = {{10, 5}, {1, 5}, {1000, 3}};
+  // Usage: rux_benchmark [REPS] [NetSize,NLWs,NpLW ...]
+  const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  struct Row {
+    int32_t NetSize, NLWs, NpLW;
+  };
+  std::vector<Row> rows;
+  for (int i = 2; i < argc; ++i) {
+    Row r{};
+    if (std::sscanf(argv[i], "%d,%d,%d", &r.NetSize, &r.NLWs, &r.NpLW) == 3) rows.push_back(r);
+  }
+  if (rows.empty())
+    rows = {{20000, 1, 5}, {100000, 10, 5}, {100000, 1, 5}, {1000000, 100000, 5}, {1000000, 10000, 5}};
 
-  std::printf("%-10s %-10s %10s %12s %14s %10s %14s %9s\n", "NetSize", "NLWs,NpLW", "links", "seconds",
-              "links/s", "peak MiB", "reference s", "speed-up");
-  for (long long size = 10000; size <= maxSize; size *= 10) {
-    for (const auto& shape : shapes) {
-      const int32_t n = static_cast<int32_t>(size);
-      rux::SetStreamState(rux::LoadStreamState);
-      const Measurement fast = Measure([&] { return rux::GenerateNetworkLinks(n, shape.NLWs, shape.NpLW); }, 3600);
-      char shapeText[32];
-      std::snprintf(shapeText, sizeof shapeText, "%d,%d", shape.NLWs, shape.NpLW);
-      if (!fast.ok) {
-        std::printf("%-10lld %-10s did not finish\n", size, shapeText);
-        continue;
+  std::printf("medians of %d runs, one core; multiple = rux seconds / bare-stream seconds\n", reps);
+  std::printf("%-9s %-9s %12s %9s %9s %8s %10s %12s %9s %12s %8s\n", "NetSize", "NLWs,NpLW", "draws", "bare s",
+              "rux s", "multiple", "links", "links/s", "peak MiB", "igraph l/s", "vs igraph");
+  for (const Row& row : rows) {
+    std::vector<double> ruxSeconds, bareSeconds, multiples, igraphRates, peaks;
+    long long draws = 0, links = 0;
+    bool ok = true;
+    for (int k = 0; k < reps && ok; ++k) {
+      const Measurement m = RunRux(row.NetSize, row.NLWs, row.NpLW);
+      if (!m.ok) {
+        ok = false;
+        break;
       }
-      std::string referenceText = "-", ratioText = "-";
-      // The reference model costs about the square of the world size; it is
-      // measured where that stays within the timeout.
-      if (size <= 100000) {
-        const Measurement ref =
-            Measure([&] { return ruxref::GenerateNetworkLinks(n, shape.NLWs, shape.NpLW); }, referenceTimeout);
-        if (ref.ok) {
-          char text[32];
-          std::snprintf(text, sizeof text, "%.2f", ref.seconds);
-          referenceText = text;
-          std::snprintf(text, sizeof text, "%.0fx", ref.seconds / fast.seconds);
-          ratioText = text;
-          if (ref.links != fast.links) ratioText += " (links differ!)";
-        } else {
-          referenceText = "> " + std::to_string(referenceTimeout);
-        }
-      }
-      std::printf("%-10lld %-10s %10lld %12.3f %14.0f %10.1f %14s %9s\n", size, shapeText, fast.links,
-                  fast.seconds, fast.links / fast.seconds, fast.peakKiB / 1024.0, referenceText.c_str(),
-                  ratioText.c_str());
-      std::fflush(stdout);
+      if (k == 0) draws = CountDraws(rux::LoadStreamState, m.end);
+      const double bare = BareStreamSeconds(rux::LoadStreamState, draws);
+      const Measurement g = RunIgraph(row.NetSize);
+      ruxSeconds.push_back(m.seconds);
+      bareSeconds.push_back(bare);
+      multiples.push_back(m.seconds / bare);
+      peaks.push_back(m.peakKiB / 1024.0);
+      if (g.ok) igraphRates.push_back(g.links / g.seconds);
+      links = m.links;
     }
+    char shape[32];
+    std::snprintf(shape, sizeof shape, "%d,%d", row.NLWs, row.NpLW);
+    if (!ok) {
+      std::printf("%-9d %-9s failed\n", row.NetSize, shape);
+      continue;
+    }
+    const double seconds = Median(ruxSeconds), rate = links / seconds, igraph = Median(igraphRates);
+    char igraphText[32] = "-", versusText[32] = "-";
+    if (!igraphRates.empty()) {
+      std::snprintf(igraphText, sizeof igraphText, "%.0f", igraph);
+      std::snprintf(versusText, sizeof versusText, "%.2fx", rate / igraph);
+    }
+    std::printf("%-9d %-9s %12lld %9.3f %9.3f %7.2fx %10lld %12.0f %9.1f %12s %8s\n", row.NetSize, shape, draws,
+                Median(bareSeconds), seconds, Median(multiples), links, rate, Median(peaks), igraphText,
+                versusText);
+    std::fflush(stdout);
   }
   return 0;
 }

@@ -1,8 +1,10 @@
 // The internal links of one world by member position. It answers the
 // question of a removal attempt: "has the first end an internal neighbour
 // among the few positions the second draw can land on?" A world's records
-// are 16 bytes per member, in member order, so a search over a large world
-// stays in cache instead of chasing node-indexed lists.
+// are one cache line per member, in member order, so a search over a large
+// world reads one line per attempt instead of chasing node-indexed lists.
+// Only large worlds keep them (see TrackInternalNeighbours): in a small
+// world the search is short and the lists answer it as well.
 #pragma once
 
 #include <algorithm>
@@ -10,28 +12,62 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rux {
 
-// Up to four internal neighbour positions of one member. A member with more
+// Up to kSlots internal neighbour positions of one member (about 96% of the
+// members of a grown world have at most 16 internal links). A member with more
 // keeps them all in a sorted side list; its first slot then holds
 // kOverflowBase + the index of that list and the other slots are empty.
 // Both markers lie far below every position, so a test "slot in [lo, hi]"
 // made with unsigned differences is false for them.
-struct alignas(16) NeighbourRecord {
-  int32_t Slot[4];
+constexpr int kSlots = 16;
+struct alignas(64) NeighbourRecord {
+  int32_t Slot[kSlots];
 };
 
 constexpr int32_t kEmptySlot = INT32_MIN;
 constexpr int32_t kOverflowBase = INT32_MIN + 1;
 
-inline bool InWindow(int32_t slot, int32_t lo, uint32_t width) {
-  return static_cast<uint32_t>(slot) - static_cast<uint32_t>(lo) <= width;
+// The positions a removal attempt's second end can lie at.
+constexpr int32_t kWindow = 5;
+
+// Whether a slot of r holds a position in [lo, lo + kWindow - 1].
+inline bool AnySlotWithin(const NeighbourRecord& r, int32_t lo) {
+#if defined(__SSE2__)
+  // Unsigned slot - lo < kWindow, as a signed comparison of biased values.
+  const __m128i bias = _mm_set1_epi32(INT32_MIN);
+  const __m128i low = _mm_set1_epi32(lo);
+  const __m128i limit = _mm_set1_epi32(INT32_MIN + kWindow);
+  __m128i any = _mm_setzero_si128();
+  for (int k = 0; k < kSlots; k += 4) {
+    const __m128i slots = _mm_load_si128(reinterpret_cast<const __m128i*>(r.Slot + k));
+    any = _mm_or_si128(any, _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(slots, low), bias), limit));
+  }
+  return _mm_movemask_epi8(any) != 0;
+#else
+  bool any = false;
+  for (int k = 0; k < kSlots; ++k)
+    any |= static_cast<uint32_t>(r.Slot[k]) - static_cast<uint32_t>(lo) < static_cast<uint32_t>(kWindow);
+  return any;
+#endif
 }
 
 class InternalNeighbours {
  public:
+  bool Active() const { return active_; }
+  // Records for members 0 .. n-1, without neighbours yet; from now on the
+  // world's changes of links must reach them.
+  void Activate(int32_t n) {
+    active_ = true;
+    records_.assign(static_cast<size_t>(n), EmptyRecord());
+  }
+
   // A record without neighbours for the member that joins at the end.
-  void AppendMember() { records_.push_back({{kEmptySlot, kEmptySlot, kEmptySlot, kEmptySlot}}); }
+  void AppendMember() { records_.push_back(EmptyRecord()); }
 
   // Member p gains, or loses, the internal neighbour at position q.
   void Add(int32_t p, int32_t q) {
@@ -46,10 +82,11 @@ class InternalNeighbours {
         slot = q;
         return;
       }
-    std::vector<int32_t> list(r.Slot, r.Slot + 4);
+    std::vector<int32_t> list(r.Slot, r.Slot + kSlots);
     list.push_back(q);
     std::sort(list.begin(), list.end());
-    r = {{kOverflowBase + static_cast<int32_t>(overflow_.size()), kEmptySlot, kEmptySlot, kEmptySlot}};
+    r = EmptyRecord();
+    r.Slot[0] = kOverflowBase + static_cast<int32_t>(overflow_.size());
     overflow_.push_back(std::move(list));
   }
 
@@ -67,15 +104,12 @@ class InternalNeighbours {
       }
   }
 
-  // Whether member p has an internal neighbour at a position in [lo, hi]
-  // (lo may be negative, hi >= lo).
-  bool AnyWithin(int32_t p, int32_t lo, int32_t hi) const {
+  // Whether member p has an internal neighbour at a position in
+  // [lo, lo + kWindow - 1] (lo may be negative).
+  bool AnyWithin(int32_t p, int32_t lo) const {
     const NeighbourRecord& r = records_[p];
-    const uint32_t width = static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo);
-    if (InWindow(r.Slot[0], lo, width) | InWindow(r.Slot[1], lo, width) | InWindow(r.Slot[2], lo, width) |
-        InWindow(r.Slot[3], lo, width))
-      return true;
-    return IsOverflow(r) && OverflowWithin(r, lo, hi);
+    if (AnySlotWithin(r, lo)) return true;
+    return IsOverflow(r) && OverflowWithin(r, lo, lo + kWindow - 1);
   }
 
   // The internal neighbour positions of member p, in no particular order.
@@ -99,6 +133,13 @@ class InternalNeighbours {
   }
 
  private:
+  static NeighbourRecord EmptyRecord() {
+    NeighbourRecord r;
+    for (int32_t& slot : r.Slot) slot = kEmptySlot;
+    return r;
+  }
+
+  bool active_ = false;
   std::vector<NeighbourRecord> records_;
   std::vector<std::vector<int32_t>> overflow_;
 };

@@ -59,7 +59,7 @@ void CheckInvariants(const NetworkState& S) {
       if (W.DegreeSums.PrefixSum(p + 1) != prefix || W.PositionDegreeSums.PrefixSum(p + 1) != weighted)
         Broken("degree sums of " + World(w) + " differ from its members");
     }
-    for (int32_t p = 0; p < W.MemberCount(); ++p) {
+    for (int32_t p = 0; W.Neighbours.Active() && p < W.MemberCount(); ++p) {
       std::vector<int32_t> expected;
       for (int32_t b : S.AdjList[W.Members[p]])
         if (S.NodeWorld[b] == w) expected.push_back(S.MemberPosition[b]);

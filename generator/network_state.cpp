@@ -44,7 +44,7 @@ void AddLink(NetworkState& S, int32_t a, int32_t b) {
   S.AdjList[a].push_back(b);
   S.AdjList[b].push_back(a);
   const int32_t w = S.NodeWorld[a];
-  if (w >= 0 && w == S.NodeWorld[b]) {
+  if (w >= 0 && w == S.NodeWorld[b] && S.WorldTable[w].Neighbours.Active()) {
     InternalNeighbours& N = S.WorldTable[w].Neighbours;
     N.Add(S.MemberPosition[a], S.MemberPosition[b]);
     N.Add(S.MemberPosition[b], S.MemberPosition[a]);
@@ -58,7 +58,7 @@ void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
     if (list.empty()) std::vector<int32_t>().swap(list);
   }
   const int32_t w = S.NodeWorld[a];
-  if (w >= 0 && w == S.NodeWorld[b]) {
+  if (w >= 0 && w == S.NodeWorld[b] && S.WorldTable[w].Neighbours.Active()) {
     InternalNeighbours& N = S.WorldTable[w].Neighbours;
     N.Remove(S.MemberPosition[a], S.MemberPosition[b]);
     N.Remove(S.MemberPosition[b], S.MemberPosition[a]);
@@ -92,14 +92,25 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v) {
   W.LinkedMembers += S.Degree[v] > 0;
   S.NodeWorld[v] = w;
   S.MemberPosition[v] = pos;
-  // Links made before v joined enter its world's Neighbours now.
-  W.Neighbours.AppendMember();
-  for (int32_t b : S.AdjList[v])
-    if (S.NodeWorld[b] == w) {
-      W.Neighbours.Add(pos, S.MemberPosition[b]);
-      W.Neighbours.Add(S.MemberPosition[b], pos);
-    }
+  if (W.Neighbours.Active()) {
+    // Links made before v joined enter its world's Neighbours now.
+    W.Neighbours.AppendMember();
+    for (int32_t b : S.AdjList[v])
+      if (S.NodeWorld[b] == w) {
+        W.Neighbours.Add(pos, S.MemberPosition[b]);
+        W.Neighbours.Add(S.MemberPosition[b], pos);
+      }
+  }
   UpdatePickable(S, w);
+}
+
+void TrackInternalNeighbours(NetworkState& S, int32_t w) {
+  WorldRecord& W = S.WorldTable[w];
+  if (W.Neighbours.Active()) return;
+  W.Neighbours.Activate(W.MemberCount());
+  for (int32_t p = 0; p < W.MemberCount(); ++p)
+    for (int32_t b : S.AdjList[W.Members[p]])
+      if (S.NodeWorld[b] == w) W.Neighbours.Add(p, S.MemberPosition[b]);
 }
 
 void AddCompleteWorld(NetworkState& S, int32_t FirstNode) {

@@ -20,7 +20,8 @@ struct WorldRecord {
   // Degree; they answer degree-weighted choices without a scan.
   FenwickTree DegreeSums;
   FenwickTree PositionDegreeSums;
-  // The internal links by member position, for the removal search.
+  // The internal links by member position, for the removal search in a
+  // large world.
   InternalNeighbours Neighbours;
   int32_t LinkedMembers = 0;    // members with a positive Degree
   int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
@@ -101,6 +102,8 @@ void AddLink(NetworkState& S, int32_t a, int32_t b);
 void RemoveLink(NetworkState& S, int32_t a, int32_t b);
 void ChangeDegree(NetworkState& S, int32_t v, int32_t delta);
 void ChangeTotalDegree(NetworkState& S, int32_t w, int64_t delta);
+// From now on world w keeps its Neighbours (built from the lists now).
+void TrackInternalNeighbours(NetworkState& S, int32_t w);
 // Appends v, with its current Degree, as the last member of world w.
 void AppendMember(NetworkState& S, int32_t w, int32_t v);
 // Adds world number WorldCount, a complete graph on NpLW new nodes starting

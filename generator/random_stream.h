@@ -64,6 +64,12 @@ RandJump RandJumpFor(uint64_t k);
 // must all be seen) but without a division per step.
 StreamState AdvanceStream(StreamState stream, uint64_t k);
 
+// The Seeds of the next count draws (count a multiple of 4) into seeds, and
+// the stream advanced past them. Four Seeds come from one Seed at a time,
+// x(k+j) = (48271^j x(k) + y(j)) mod M with y the recurrence from 0 on the
+// same source values, so the dependency chain is one product per four draws.
+void FillSeeds(StreamState& stream, uint32_t* seeds, int count);
+
 // One double in [0, 1); advances stream by one step.
 inline double DrawUniform(StreamState& stream) {
   const uint32_t r = NextRand(stream.RandState);

@@ -1,12 +1,16 @@
 #include "removal_search.h"
 
+#include <algorithm>
+
 #include "random_stream.h"
 
 namespace rux {
 namespace {
 
-// Attempts between two polls of the caller's stop query.
-constexpr int kBatch = 256;
+// Attempts made ahead at most, and at first: a search in a small world
+// ends after a few attempts, one in a large world after hundreds.
+constexpr int kChunk = 32;
+constexpr int kFirstChunk = 8;
 
 // Rules out, from the two Seeds of an attempt alone, attempts that cannot
 // remove a link. Draws are u = x / M with x the Seed; the tests are made on
@@ -29,18 +33,17 @@ struct AttemptScreen {
         // stays below one position, that is for worlds up to 2^24 members.
         screens(n <= (1u << 24)) {}
 
-  // Whether the attempt (x1, x2) may remove a link; if not, first is the
-  // position its u1 locates.
-  bool MayHit(const InternalNeighbours& N, uint32_t x1, uint32_t x2, int32_t& first) const {
-    if (!screens) return true;
+  // False when the attempt (x1, x2) needs the exact rules. Otherwise first
+  // is the position its u1 locates, and its second end lies within
+  // [lo, lo + kWindow - 1]: the attempt removes a link only if first has an
+  // internal neighbour there.
+  bool Screened(uint32_t x1, uint32_t x2, int32_t& first, int32_t& lo) const {
     const uint64_t t1 = uint64_t{x1} * members;
     const uint64_t k1 = t1 / kStreamModulus;
     const uint64_t rest = t1 - k1 * kStreamModulus;
-    if (rest <= firstMargin || rest >= kStreamModulus - firstMargin) return true;
-    if (x2 >= topSeed) return true;
-    const int32_t centre = static_cast<int32_t>(uint64_t{x2} * (members - 1) / kStreamModulus);
     first = static_cast<int32_t>(k1);
-    return N.AnyWithin(first, centre - 2, centre + 2);
+    lo = static_cast<int32_t>(uint64_t{x2} * (members - 1) / kStreamModulus) - 2;
+    return screens && rest > firstMargin && rest < kStreamModulus - firstMargin && x2 < topSeed;
   }
 
   uint64_t members;
@@ -49,31 +52,53 @@ struct AttemptScreen {
   bool screens;
 };
 
+// Whether member v of W is linked to a member at positions
+// lo .. lo + kWindow - 1, read from the lists (worlds without Neighbours).
+bool ListedNeighbourWithin(const NetworkState& S, const WorldRecord& W, int32_t v, int32_t lo) {
+  const int32_t from = std::max(lo, 0), to = std::min(lo + kWindow - 1, W.MemberCount() - 1);
+  for (int32_t b : S.AdjList[v])
+    for (int32_t p = from; p <= to; ++p)
+      if (W.Members[p] == b) return true;
+  return false;
+}
+
 }  // namespace
 
 RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int32_t FirstPosition) {
   const AttemptScreen screen(static_cast<uint32_t>(W.MemberCount()));
   const InternalNeighbours& N = W.Neighbours;
-  StreamState stream = S.Stream;
+  const bool records = N.Active();
+  uint32_t seeds[2 * kChunk];
+  int32_t first[kChunk], lo[kChunk];
+  bool screened[kChunk];
   uint32_t lastMissSeed = 0;
   bool missed = false;
-  for (;;) {
-    StopCheck(S, kBatch);
-    for (int i = 0; i < kBatch; ++i) {
-      const uint32_t x1 = NextSeed(stream.Seed, NextRand(stream.RandState));
-      const uint32_t x2 = NextSeed(x1, NextRand(stream.RandState));
-      stream.Seed = x2;
-      int32_t first = FirstPosition;
-      if (screen.MayHit(N, x1, x2, first)) {
-        S.Stream = stream;
+  for (int chunk = kFirstChunk;; chunk = std::min(2 * chunk, kChunk)) {
+    StopCheck(S, static_cast<uint32_t>(chunk));
+    // A chunk of attempts is drawn ahead and screened; the first ends'
+    // records are fetched before they are read, since a large world's
+    // records do not fit in the nearest caches.
+    const uint32_t sourceBefore = S.Stream.RandState;
+    FillSeeds(S.Stream, seeds, 2 * chunk);
+    for (int i = 0; i < chunk; ++i) {
+      screened[i] = screen.Screened(seeds[2 * i], seeds[2 * i + 1], first[i], lo[i]);
+      if (records) __builtin_prefetch(N.Records() + (screened[i] ? first[i] : 0));
+    }
+    for (int i = 0; i < chunk; ++i) {
+      const uint32_t x2 = seeds[2 * i + 1];
+      const bool miss = screened[i] && (records ? !N.AnyWithin(first[i], lo[i])
+                                                : !ListedNeighbourWithin(S, W, W.Members[first[i]], lo[i]));
+      if (!miss) {
+        // The stream just past this attempt; the rest of the chunk is unused.
+        S.Stream = {x2, RandJumpFor(2 * (i + 1)).Apply(sourceBefore)};
         RemovalCandidate found;
-        found.u1 = x1 / 2147483647.0;
+        found.u1 = seeds[2 * i] / 2147483647.0;
         found.u2 = x2 / 2147483647.0;
         found.FirstPosition = FirstPosition;
         found.LastMissU2 = missed ? lastMissSeed / 2147483647.0 : -1.0;
         return found;
       }
-      FirstPosition = first;
+      FirstPosition = first[i];
       lastMissSeed = x2;
       missed = true;
     }

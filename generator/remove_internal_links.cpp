@@ -10,6 +10,10 @@
 namespace rux {
 namespace {
 
+// Worlds from this size on keep their Neighbours once a removal search runs
+// in them; below it the search reads the lists.
+constexpr int32_t kTrackedWorldSize = 128;
+
 void RemoveWorldLink(NetworkState& S, int32_t w, int32_t a, int32_t b) {
   ChangeTotalDegree(S, w, -2);
   RemoveLink(S, a, b);
@@ -44,6 +48,7 @@ void RemoveInternalLinks(NetworkState& S) {
   // date after the second removal. The search skips the attempts that
   // cannot remove a link; each candidate it finds is worked out here by the
   // exact rules.
+  if (n >= kTrackedWorldSize) TrackInternalNeighbours(S, w);
   int32_t FirstPosition = n - 1;
   int32_t SecondEnd = W.Members[n - 1];
   const double share = 1.0 / n;

@@ -78,6 +78,22 @@ TEST(RandomStream, MersenneStepEqualsSchrageStep) {
   }
 }
 
+TEST(RandomStream, FillSeedsMatchesStepping) {
+  const rux::StreamState starts[] = {rux::LoadStreamState, {0u, 0u}, {2147483646u, 0xFFFFFFFFu}, {44488u, 123u}};
+  for (rux::StreamState stream : starts) {
+    rux::StreamState filled = stream;
+    std::vector<uint32_t> seeds(4096);
+    for (int block = 0; block < 8; ++block) {
+      rux::FillSeeds(filled, seeds.data(), static_cast<int>(seeds.size()));
+      for (uint32_t seed : seeds) {
+        rux::DrawUniform(stream);
+        ASSERT_EQ(seed, stream.Seed);
+      }
+      ASSERT_EQ(filled, stream);
+    }
+  }
+}
+
 TEST(RandomStream, JumpAheadMatchesStepping) {
   const rux::StreamState starts[] = {rux::LoadStreamState, {0u, 0u}, {2147483646u, 0xFFFFFFFFu}, {777u, 123456789u}};
   for (const rux::StreamState start : starts) {
