@@ -96,6 +96,11 @@ independent stream at the same state.
     >>> (s.generate(100, 2, 3).edges == a.edges).all()
     True)";
 
+constexpr const char* kStreamInit = R"(Stream(seed=10000000, rand_state=1)
+
+A stream at the state (seed, rand_state); ValueError for a Seed above
+2147483646 or a rand_state outside 0 .. 4294967295.)";
+
 constexpr const char* kStreamState = R"(The state as the pair (seed, rand_state).
 
 Reading waits for a call in progress on this stream; setting checks the pair
@@ -120,7 +125,8 @@ constexpr const char* kNetwork = R"(A network grown by rux.generate.
 Nodes are 0 .. netsize - 1; links are undirected and listed once each, as
 (low, high) with low < high, sorted by low, then high, exactly as the
 command-line tool prints them. Networks are immutable: the arrays are
-read-only views of the generator's own buffers.)";
+read-only views of the generator's own buffers. They pickle, so they pass
+between processes (multiprocessing, concurrent.futures).)";
 
 constexpr const char* kEdges = R"((L, 2) int32 array of the links, row (i, j) with i < j, sorted by i, then j.
 
@@ -140,7 +146,7 @@ constexpr const char* kNumberOfNodes = "number_of_nodes()\n\nNetSize, isolated n
 constexpr const char* kNumberOfEdges = "number_of_edges()\n\nThe number of links.";
 constexpr const char* kNumberOfWorlds =
     "number_of_worlds()\n\nThe number of local worlds: NLWs plus those the new-world event added.";
-constexpr const char* kLen = "The number of nodes, as len() of a networkx.Graph.";
+constexpr const char* kLen = "len(network)\n\nThe number of nodes, as len() of a networkx.Graph.";
 
 constexpr const char* kToScipy = R"(to_scipy(dtype='float64')
 

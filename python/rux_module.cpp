@@ -11,6 +11,7 @@
 #include "conversions.h"
 #include "docstrings.h"
 #include "generation.h"
+#include "network_pickle.h"
 #include "shared_stream.h"
 #include "signal_stop.h"
 
@@ -56,6 +57,9 @@ const rux::Network& Net(py::handle self) { return self.cast<const rux::Network&>
 PYBIND11_MODULE(rux, m) {
   using namespace ruxpy;
   RememberMainThread();
+  // Every docstring starts with its own signature, in Python's terms.
+  py::options options;
+  options.disable_function_signatures();
   m.doc() = doc::kModule;
   m.attr("__version__") = rux::kVersion;
   m.attr("LOAD_STATE") = StateToPair(rux::LoadStreamState);
@@ -64,7 +68,8 @@ PYBIND11_MODULE(rux, m) {
       .def(py::init([](py::object seed, py::object rand_state) {
              return std::make_unique<SharedStream>(StateFromArguments(seed, rand_state));
            }),
-           "seed"_a = rux::LoadStreamState.Seed, "rand_state"_a = rux::LoadStreamState.RandState)
+           "seed"_a = rux::LoadStreamState.Seed, "rand_state"_a = rux::LoadStreamState.RandState,
+           doc::kStreamInit)
       .def_property(
           "state", [](SharedStream& s) { return StateToPair(s.State()); },
           [](SharedStream& s, py::object pair) { s.SetState(StateFromPair(pair)); }, doc::kStreamState)
@@ -90,12 +95,13 @@ PYBIND11_MODULE(rux, m) {
       .def("number_of_edges", [](const rux::Network& net) { return net.Links.size(); }, doc::kNumberOfEdges)
       .def("number_of_worlds", [](const rux::Network& net) { return net.WorldCount; }, doc::kNumberOfWorlds)
       .def("__len__", [](const rux::Network& net) { return net.NetSize; }, doc::kLen)
+      .def("__repr__", &NetworkRepr)
       .def("to_scipy", [](const rux::Network& net, py::object dtype) { return ToScipy(net, dtype); },
            "dtype"_a = "float64", doc::kToScipy)
       .def("to_dense", [](py::object self, py::object dtype) { return ToDense(Net(self), self, dtype); },
            "dtype"_a = "float64", doc::kToDense)
       .def("to_networkx", [](py::object self) { return ToNetworkx(Net(self), self); }, doc::kToNetworkx)
-      .def("__repr__", &NetworkRepr);
+      .def(py::pickle(&NetworkState, &NetworkFromState));
 
   m.def("generate", &GenerateFrom, "netsize"_a, "nlws"_a, "nplw"_a, py::kw_only(), "stream"_a = py::none(),
         "seed"_a = py::none(), "threads"_a = 0, doc::kGenerate);

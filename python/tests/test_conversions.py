@@ -78,3 +78,40 @@ def test_isolated_nodes_keep_their_world():
 def test_network_cannot_be_made_from_python():
     with pytest.raises(TypeError):
         rux.Network()
+
+
+def test_networks_pickle():
+    import pickle
+    net = rux.generate(500, 5, 3, seed=6)
+    twin = pickle.loads(pickle.dumps(net))
+    np.testing.assert_array_equal(twin.edges, net.edges)
+    np.testing.assert_array_equal(twin.worlds, net.worlds)
+    assert repr(twin) == repr(net)
+
+
+def with_last_link(link):
+    def change(n, w, edges, worlds):
+        edges = edges.copy()
+        edges[-1] = link
+        return n, w, edges, worlds
+    return change
+
+
+@pytest.mark.parametrize("change", [
+    with_last_link([27, 30]),                                   # an end beyond the last node
+    with_last_link([28, 28]),                                   # not a pair
+    with_last_link([-1, 3]),
+    lambda n, w, e, k: (n, w, e[::-1], k),                      # out of order
+    lambda n, w, e, k: (n, w, np.vstack([e, e[-1:]]), k),       # a link twice
+    lambda n, w, e, k: (n, 2, e, k),                            # a world beyond the count
+    lambda n, w, e, k: (n + 1, w, e, k),                        # worlds that do not match the size
+], ids=["beyond", "self", "negative", "order", "twice", "world", "size"])
+def test_unpickling_checks_the_network(change):
+    net = rux.generate(30, 3, 4, seed=6)
+    n, w, edges, worlds = change(net.number_of_nodes(), net.number_of_worlds(), net.edges, net.worlds)
+    edges = np.ascontiguousarray(edges, dtype=np.int32)
+    state = (n, w, len(edges), edges.tobytes(), np.ascontiguousarray(worlds, dtype=np.int32).tobytes())
+    with pytest.raises(ValueError):
+        rux.Network.__new__(rux.Network).__setstate__(state)
+    good = (30, 3, len(net.edges), net.edges.tobytes(), net.worlds.tobytes())
+    assert rux.Network.__new__(rux.Network).__setstate__(good) is None

@@ -27,7 +27,10 @@ def public_callables():
 
 @pytest.mark.parametrize("name,value", list(public_callables()), ids=lambda v: v if isinstance(v, str) else "")
 def test_everything_has_a_docstring(name, value):
-    assert (getattr(value, "__doc__", None) or "").strip(), name
+    text = (getattr(value, "__doc__", None) or "").strip()
+    assert text, name
+    if not isinstance(value, (property, type)):
+        assert "(" in text.splitlines()[0], name + ": the first line is not a signature"
 
 
 def test_help_explains_the_model_and_the_stream():
