@@ -1,36 +1,78 @@
 // What every MEX entry of the project does with a call: check its shape, read
-// its three inputs, let the entry make its output and turn every failure into
-// an error raised only once everything the call held is released.
+// its inputs, let the entry make its outputs and turn every failure into an
+// error raised only once everything the call held is released.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "mex.h"
+#include <rux/rux.h>
 
 namespace rux_gateway {
 
+// The identifiers of the errors a call raises.
+constexpr char kUsageId[] = "rux:usage";
+constexpr char kBadArgumentId[] = "rux:badArgument";
+constexpr char kOutOfMemoryId[] = "rux:outOfMemory";
+constexpr char kInterruptedId[] = "rux:interrupted";
+
 struct ErrorText {
+  const char* Id = "";
   char Text[256] = "";
-  void Set(const char* text);
+  void Set(const char* id, const char* text);
   bool IsSet() const { return Text[0] != '\0'; }
 };
 
 void SetOutOfMemory(ErrorText& error, int32_t NetSize);
 
+// The shape of the calls an entry accepts: the usage message, the inputs
+// beyond the three arguments (a stream state, at most one) and the most
+// outputs it sets.
+struct EntryShape {
+  const char* Usage;
+  bool TakesStreamState;
+  int MaxOutputs;  // 0: any number of outputs is accepted, only slot 1 is set
+};
+
 struct CallArguments {
   int32_t NetSize = 0;
   int32_t NLWs = 0;
   int32_t NpLW = 0;
+  // The call's own stream state (a fourth input), when it gave one.
+  bool HasStreamState = false;
+  rux::StreamState StreamState = rux::LoadStreamState;
 };
 
-// Makes the output of one accepted call and stores it in output (slot 1), or
-// sets error. May throw what the generator throws.
-using MakeOutput = void (*)(const CallArguments& args, mxArray*& output, ErrorText& error);
+struct Call {
+  CallArguments Args;
+  int OutputCount = 0;  // outputs asked for
+  rux::GenerateOptions Options;
+};
 
-// The whole of a mexFunction. The call needs exactly 3 inputs and at least 1
-// output (otherwise the error is usage). Each input's first element, truncated
+// Makes the outputs of one accepted call in plhs, or sets error. May throw
+// what the generator throws. The module stream moves only once nothing can
+// fail any more; see CommitStream.
+using MakeOutputs = void (*)(const Call& call, mxArray* plhs[], ErrorText& error);
+
+// The whole of a mexFunction. The call needs the three arguments (and, for an
+// entry that takes one, an optional stream state) and at least one output;
+// otherwise the error is usage. Each argument's first element, truncated
 // toward zero, is used; the input must be a real, non-sparse double array with
 // an element, and the three values must pass the generator's own rules.
-void ServeCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], const char* usage, MakeOutput make);
+void ServeCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], const EntryShape& shape,
+               MakeOutputs make);
+
+// Octave copies each output after the module returns, and raises its own
+// error, outside the module, when that copy does not fit. Before the stream
+// moves, an entry reserves and releases the memory of that copy; on any other
+// host this does nothing. Throws std::bad_alloc when it does not fit.
+void EnsureHostCopyFits(size_t bytes);
+
+// The last step of a successful call: a pending interrupt still ends it (the
+// host would otherwise act on it after the call, with the stream moved);
+// otherwise the module stream takes the state after the call, unless the
+// call brought its own.
+void CommitStream(const Call& call, const rux::StreamState& after);
 
 }  // namespace rux_gateway

@@ -15,11 +15,21 @@ if(NOT Matlab_FOUND)
   return()
 endif()
 
+# MATLAB's utility library, for the pending-interrupt query; FindMatlab does
+# not look for it.
+find_library(RUX_MATLAB_LIBUT NAMES ut libut PATHS ${Matlab_BINARIES_DIR} ${Matlab_EXTERN_LIBRARY_DIR}
+             NO_DEFAULT_PATH)
+set(rux_libut "")
+if(RUX_MATLAB_LIBUT)
+  set(rux_libut ${RUX_MATLAB_LIBUT})
+endif()
 message(STATUS "MATLAB MEX files: building against ${Matlab_ROOT_DIR} (MATLAB ${Matlab_VERSION_STRING})")
 foreach(name rux ruxsparse)
   matlab_add_mex(NAME ${name}_matlab MODULE OUTPUT_NAME ${name}
-                 SRC ${RUX_MEX_ENTRY_${name}} ${CMAKE_CURRENT_SOURCE_DIR}/call.cpp
-                 LINK_TO rux_generator)
+                 SRC ${RUX_MEX_ENTRY_${name}} ${RUX_MEX_COMMON_SOURCES}
+                 LINK_TO rux_generator ${rux_libut})
+  # Ctrl-C through libut's utIsInterruptPending, when MATLAB has libut.
+  target_compile_definitions(${name}_matlab PRIVATE RUX_HOST_LIBUT)
   set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/matlab)
   rux_exact_floating_point(${name}_matlab)
 endforeach()

@@ -1,11 +1,12 @@
 // MATLAB entry point: A = rux(NetSize, NLWs, NpLW).
 //
-// Creates the NetSize x NetSize output first (the host zero-fills it), then
+// Creates the NetSize x NetSize output first, all zeros, then
 // lets the generator make the network's link list and writes a 1 at both ends
 // of every link straight into the output: besides the output, a call holds
 // only memory linear in the nodes and links.
 #include "mex.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,22 +15,43 @@
 
 namespace {
 
-const char kUsage[] = "Input 3 paras, e.g., A = rux(NetSize, NLWs, NpLW); ...";
+const rux_gateway::EntryShape kShape{"Input 3 paras, e.g., A = rux(NetSize, NLWs, NpLW); ...", false, 0};
 
 // NetSize x NetSize doubles, or null when the host cannot provide them. Octave
-// raises its own error from inside mxCreateDoubleMatrix when its allocation
+// raises its own error from inside the creation call when its allocation
 // fails; that is turned into this gateway's out-of-memory error as well.
 mxArray* CreateOutputMatrix(size_t n) {
   // Hosts compute the byte count in size_t; refuse before it could wrap.
   if (n > SIZE_MAX / sizeof(double) / n) return nullptr;
   try {
+#ifdef RUX_HOST_OCTAVE
+    return mxCreateUninitNumericMatrix(static_cast<mwSize>(n), static_cast<mwSize>(n), mxDOUBLE_CLASS, mxREAL);
+#else
     return mxCreateDoubleMatrix(static_cast<mwSize>(n), static_cast<mwSize>(n), mxREAL);
+#endif
   } catch (...) {
     return nullptr;
   }
 }
 
-void MakeDenseNetwork(const rux_gateway::CallArguments& args, mxArray*& output, rux_gateway::ErrorText& error) {
+// Octave would write every page of a new matrix before handing it over, which
+// for the largest matrices takes seconds that Ctrl-C cannot cut short. Its
+// matrix comes uninitialised instead and is zeroed here in slices, with a
+// stop check between them.
+void ZeroOutputMatrix(double* A, size_t elements, const rux::StopQuery& stop) {
+#ifdef RUX_HOST_OCTAVE
+  constexpr size_t kSlice = size_t{1} << 23;  // 64 MB
+  for (size_t start = 0; start < elements; start += kSlice) {
+    if (stop && stop()) throw rux::Interrupted();
+    std::fill(A + start, A + std::min(elements, start + kSlice), 0.0);
+  }
+#else
+  (void)A, (void)elements, (void)stop;  // the host's matrix is zeroed already
+#endif
+}
+
+void MakeDenseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gateway::ErrorText& error) {
+  const rux_gateway::CallArguments& args = call.Args;
   const size_t n = static_cast<size_t>(args.NetSize);
   mxArray* matrix = CreateOutputMatrix(n);
   if (matrix == nullptr) {
@@ -37,18 +59,24 @@ void MakeDenseNetwork(const rux_gateway::CallArguments& args, mxArray*& output, 
     return;
   }
   // From here on the host owns the matrix and releases it if the call fails.
-  output = matrix;
-  const rux::Network network = rux::GenerateNetworkLinks(args.NetSize, args.NLWs, args.NpLW);
+  plhs[0] = matrix;
   double* A = mxGetPr(matrix);
-  for (const rux::Link& link : network.Links) {
-    const size_t low = static_cast<size_t>(link.Low), high = static_cast<size_t>(link.High);
-    A[low * n + high] = 1.0;
-    A[high * n + low] = 1.0;
+  ZeroOutputMatrix(A, n * n, call.Options.StopRequested);
+  rux::StreamState stream = rux::GetStreamState();
+  {
+    const rux::Network network = rux::GenerateNetworkLinks(args.NetSize, args.NLWs, args.NpLW, stream, call.Options);
+    for (const rux::Link& link : network.Links) {
+      const size_t low = static_cast<size_t>(link.Low), high = static_cast<size_t>(link.High);
+      A[low * n + high] = 1.0;
+      A[high * n + low] = 1.0;
+    }
   }
+  rux_gateway::EnsureHostCopyFits(n * n * sizeof(double));
+  rux_gateway::CommitStream(call, stream);
 }
 
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  rux_gateway::ServeCall(nlhs, plhs, nrhs, prhs, kUsage, MakeDenseNetwork);
+  rux_gateway::ServeCall(nlhs, plhs, nrhs, prhs, kShape, MakeDenseNetwork);
 }

@@ -21,8 +21,10 @@ void CompleteWorld(NetworkState& S, int32_t w) {
   const WorldRecord& W = S.WorldTable[w];
   const int32_t n = W.MemberCount();
   std::vector<int32_t> short_of_links;
-  for (int32_t m : W.Members)
+  for (int32_t m : W.Members) {
+    StopCheck(S, ListReadWork(S, m));
     if (LinksInsideWorld(S, m, w) < n - 1) short_of_links.push_back(m);
+  }
   for (size_t i = 0; i < short_of_links.size(); ++i)
     for (size_t j = i + 1; j < short_of_links.size(); ++j) {
       const int32_t a = short_of_links[i], b = short_of_links[j];
@@ -53,7 +55,8 @@ void AddInternalLinks(NetworkState& S) {
   std::pair<int32_t, int32_t> made[2];
   int32_t links = 0;
   while (links < 2) {
-    StopCheck(S);
+    // The link test reads a neighbour list; in a dense world, a long one.
+    StopCheck(S, ListReadWork(S, FirstEnd));
     const int32_t first = LocateUniform(n, DrawUniform(S.Stream));
     if (first >= 0) FirstEnd = W.Members[first];
     const double u2 = DrawUniform(S.Stream);

@@ -90,6 +90,8 @@ Network CollectLinks(NetworkState& S) {
   net.Links.reserve(linkEnds / 2);
   std::vector<int32_t> higher;
   for (int32_t i = 0; i < S.NetSize; ++i) {
+    // Sorting the list of a node of high degree is work of its own.
+    StopCheck(S, ListReadWork(S, i));
     higher.clear();
     for (int32_t j : S.AdjList[i])
       if (j > i) higher.push_back(j);

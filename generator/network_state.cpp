@@ -120,6 +120,8 @@ void AddCompleteWorld(NetworkState& S, int32_t FirstNode) {
   // every list comes out in ascending id order.
   const int32_t end = FirstNode + S.NpLW;
   for (int32_t a = FirstNode; a < end; ++a) {
+    // A large world takes long to build: each row of links counts as work.
+    StopCheck(S, 1 + static_cast<uint32_t>(S.NpLW / 16));
     S.AdjList[a].reserve(static_cast<size_t>(S.NpLW - 1));
     for (int32_t b = a + 1; b < end; ++b) AddLink(S, a, b);
     S.Degree[a] = S.NpLW - 1;

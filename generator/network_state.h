@@ -91,6 +91,13 @@ inline void StopCheck(NetworkState& S, uint32_t every = 1) {
   if ((*S.StopRequested)()) throw Interrupted();
 }
 
+// The work of reading v's neighbour list, in StopCheck's units: long lists
+// make an attempt that reads one count for more.
+inline uint32_t ListReadWork(const NetworkState& S, int32_t v) {
+  const size_t scaled = S.AdjList[v].size() / 16;
+  return 1 + static_cast<uint32_t>(scaled < kPollInterval ? scaled : kPollInterval);
+}
+
 // Creates the empty state of a call: NetSize nodes without links, no worlds.
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW);
 

@@ -3,6 +3,7 @@
 #include "injected_failures.h"
 
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <stdexcept>
@@ -13,6 +14,9 @@ namespace {
 OutputRefusal Refusal = OutputRefusal::None;
 std::jmp_buf ErrorJump;
 char ErrorMessage[512];
+char ErrorId[128];
+long InterruptAt = 0;
+long Polls = 0;
 // A fixed table, so that the host itself holds no allocation between calls.
 mxArray* CreatedInCall[8];
 std::size_t CreatedCount = 0;
@@ -39,6 +43,13 @@ mxArray* Register(std::unique_ptr<mxArray> array) {
 }  // namespace
 
 void SetOutputRefusal(OutputRefusal refusal) { Refusal = refusal; }
+
+void SetInterruptAfterPolls(long polls) {
+  InterruptAt = polls;
+  Polls = 0;
+}
+
+long InterruptPolls() { return Polls; }
 
 std::unique_ptr<mxArray> Scalar(double value) {
   auto array = std::make_unique<mxArray>();
@@ -80,7 +91,22 @@ std::size_t mxGetNumberOfElements(const mxArray* array) { return array->Data.siz
 
 void mexErrMsgTxt(const char* message) {
   std::snprintf(ErrorMessage, sizeof ErrorMessage, "%s", message);
+  ErrorId[0] = '\0';
   std::longjmp(ErrorJump, 1);
+}
+
+void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(ErrorMessage, sizeof ErrorMessage, format, arguments);
+  va_end(arguments);
+  std::snprintf(ErrorId, sizeof ErrorId, "%s", id);
+  std::longjmp(ErrorJump, 1);
+}
+
+bool utIsInterruptPending(void) {
+  ++Polls;
+  return InterruptAt > 0 && Polls >= InterruptAt;
 }
 
 }  // extern "C"
@@ -98,6 +124,7 @@ CallResult CallMex(int nlhs, const std::vector<const mxArray*>& inputs) {
   if (raised) {
     for (std::size_t k = 0; k < CreatedCount; ++k) delete CreatedInCall[k];
     result.Error = ErrorMessage;
+    result.ErrorId = ErrorId;
   } else {
     for (mxArray* output : outputs) result.Outputs.emplace_back(output);
   }

@@ -28,8 +28,15 @@ void SetOutputRefusal(OutputRefusal refusal);
 
 std::unique_ptr<mxArray> Scalar(double value);
 
+// utIsInterruptPending answers true from its polls-th call on (counted from
+// this call); 0 never.
+void SetInterruptAfterPolls(long polls);
+// The calls of utIsInterruptPending since SetInterruptAfterPolls.
+long InterruptPolls();
+
 struct CallResult {
   std::string Error;  // empty when the call returned normally
+  std::string ErrorId;  // the identifier, when the error came with one
   std::vector<std::unique_ptr<mxArray>> Outputs;
 };
 

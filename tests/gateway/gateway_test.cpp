@@ -93,6 +93,7 @@ class Gateway : public ::testing::Test {
   void TearDown() override {
     unsetenv("RUX_FAIL_ALLOCATION");
     SetOutputRefusal(OutputRefusal::None);
+    SetInterruptAfterPolls(0);
   }
 };
 
@@ -122,6 +123,7 @@ TEST_F(Gateway, EachAllocationFailingInTurn) {
           break;
         }
         EXPECT_TRUE(IsOutOfMemory(result.Error)) << result.Error;
+        EXPECT_EQ(result.ErrorId, "rux:outOfMemory");
       }
       EXPECT_EQ(LiveBlocks(), blocksBefore) << "allocation " << failed + 1;
       EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState) << "allocation " << failed + 1;
@@ -144,6 +146,7 @@ TEST_F(Gateway, HostRefusesTheOutput) {
     {
       const CallResult result = CallMex(1, {NetSize.get(), NLWs.get(), NpLW.get()});
       EXPECT_TRUE(IsOutOfMemory(result.Error)) << result.Error;
+      EXPECT_EQ(result.ErrorId, "rux:outOfMemory");
     }
     EXPECT_EQ(LiveBlocks(), blocksBefore);
     EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
@@ -169,24 +172,64 @@ TEST_F(Gateway, HostEndsTheCallMakingTheOutput) {
   EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
 }
 
-// Rejected calls, whichever check rejects them, leave nothing behind.
+// Rejected calls, whichever check rejects them, leave nothing behind and say
+// which kind of error they are.
 TEST_F(Gateway, RejectedCallsLeaveNothing) {
   const auto ten = Scalar(10), two = Scalar(2), three = Scalar(3), nan = Scalar(std::nan("")), four = Scalar(4);
-  const std::vector<std::vector<const mxArray*>> calls = {
-      {ten.get(), two.get()},                 // usage
-      {nan.get(), two.get(), three.get()},    // the gateway's own rules
-      {ten.get(), four.get(), three.get()}};  // the generator's rules, with a long message
-  for (const auto& inputs : calls) {
+  struct Rejected {
+    std::vector<const mxArray*> Inputs;
+    const char* Id;
+  };
+  const std::vector<Rejected> calls = {
+      {{ten.get(), two.get()}, "rux:usage"},
+      {{nan.get(), two.get(), three.get()}, "rux:badArgument"},   // the gateway's own rules
+      {{ten.get(), four.get(), three.get()}, "rux:badArgument"},  // the generator's rules, with a long message
+      // A fourth input is a stream state for ruxsparse, and one too many for rux.
+      {{ten.get(), two.get(), three.get(), four.get()}, kSparseOutput ? "rux:badArgument" : "rux:usage"}};
+  for (const Rejected& call : calls) {
     const long blocksBefore = LiveBlocks();
     {
-      const CallResult result = CallMex(1, inputs);
+      const CallResult result = CallMex(1, call.Inputs);
       EXPECT_FALSE(result.Error.empty());
       EXPECT_FALSE(IsOutOfMemory(result.Error)) << result.Error;
+      EXPECT_EQ(result.ErrorId, call.Id) << result.Error;
     }
     EXPECT_EQ(LiveBlocks(), blocksBefore);
     EXPECT_EQ(ArraysHeldByHost(), 0u);
     EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
   }
+}
+
+// The host's interrupt query turns true at its k-th poll: the call ends with
+// the interrupted error as soon as it sees that, holding nothing, and the
+// stream stays where it was, so the next call gives the network it would
+// have given had the interrupted one never been made. A query that stays
+// false changes nothing.
+TEST_F(Gateway, InterruptStopsTheCall) {
+  const auto NetSize = Scalar(3000), NLWs = Scalar(10), NpLW = Scalar(5);
+  const std::vector<const mxArray*> inputs = {NetSize.get(), NLWs.get(), NpLW.get()};
+  for (const long k : {1L, 2L, 3L}) {
+    SetInterruptAfterPolls(k);
+    const long blocksBefore = LiveBlocks();
+    {
+      const CallResult result = CallMex(1, inputs);
+      EXPECT_EQ(result.Error, "interrupted") << "poll " << k;
+      EXPECT_EQ(result.ErrorId, "rux:interrupted");
+    }
+    EXPECT_EQ(InterruptPolls(), k) << "the call went on asking after the interrupt";
+    EXPECT_EQ(LiveBlocks(), blocksBefore) << "poll " << k;
+    EXPECT_EQ(ArraysHeldByHost(), 0u);
+    EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
+  }
+
+  rux::StreamState stream = rux::LoadStreamState;
+  const auto first = rux::GenerateNetworkLinks(3000, 10, 5, stream).Links;
+  SetInterruptAfterPolls(0);
+  const CallResult result = CallMex(1, inputs);
+  ASSERT_TRUE(result.Error.empty()) << result.Error;
+  EXPECT_GT(InterruptPolls(), 3) << "the host was not asked during the call";
+  EXPECT_EQ(LinksOf(*result.Outputs.at(0), 3000), first);
+  EXPECT_EQ(rux::GetStreamState(), stream);
 }
 
 // Besides the output, a call holds memory linear in the nodes and links (some
@@ -204,6 +247,46 @@ TEST_F(Gateway, MemoryBesidesTheOutputIsLinear) {
   const size_t besides = PeakBytesSinceArmed() - before - BytesOf(A);
   RecordProperty("bytes_besides_output", std::to_string(besides));
   EXPECT_LT(besides, 200 * (n + links)) << links << " links";
+}
+
+// ruxsparse with a stream state of its own: the network of that state, the
+// state after it as the second output, and the module stream untouched.
+// Nothing stays allocated, also when the state is rejected.
+TEST_F(Gateway, SparseWithItsOwnStreamState) {
+  if (!kSparseOutput) GTEST_SKIP() << "rux takes no stream state";
+  const rux::StreamState start{2024u, 77u};
+  rux::StreamState after = start;
+  const auto expected = rux::GenerateNetworkLinks(40, 3, 4, after).Links;
+  const auto NetSize = Scalar(40), NLWs = Scalar(3), NpLW = Scalar(4);
+  auto state0 = Scalar(start.Seed);
+  state0->Data.push_back(start.RandState);
+  state0->Columns = 2;
+  for (int round = 0; round < 2; ++round) {
+    const long blocksBefore = LiveBlocks();
+    {
+      const CallResult result = CallMex(2, {NetSize.get(), NLWs.get(), NpLW.get(), state0.get()});
+      ASSERT_TRUE(result.Error.empty()) << result.Error;
+      EXPECT_EQ(LinksOf(*result.Outputs.at(0), 40), expected);
+      const mxArray& state = *result.Outputs.at(1);
+      EXPECT_EQ(state.Rows, 1u);
+      EXPECT_EQ(state.Columns, 2u);
+      EXPECT_EQ(state.Data, (std::vector<double>{double(after.Seed), double(after.RandState)}));
+    }
+    EXPECT_EQ(LiveBlocks(), blocksBefore);
+    EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
+  }
+
+  auto badState = Scalar(2147483647);  // one above the largest Seed
+  badState->Data.push_back(0);
+  badState->Columns = 2;
+  const long blocksBefore = LiveBlocks();
+  {
+    const CallResult result = CallMex(2, {NetSize.get(), NLWs.get(), NpLW.get(), badState.get()});
+    EXPECT_EQ(result.ErrorId, "rux:badArgument") << result.Error;
+  }
+  EXPECT_EQ(LiveBlocks(), blocksBefore);
+  EXPECT_EQ(ArraysHeldByHost(), 0u);
+  EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
 }
 
 }  // namespace

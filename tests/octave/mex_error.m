@@ -1,15 +1,18 @@
-function message = mex_error(name, nout, args)
-  % Calls the function NAME with ARGS asking for NOUT outputs (0 or 1) and
-  % returns the text of the error it raises; fails when it raises none.
+function [message, identifier] = mex_error(name, nout, args)
+  % Calls the function NAME with ARGS asking for NOUT outputs and returns the
+  % text and identifier of the error it raises; fails when it raises none.
   message = '';
+  identifier = '';
   try
     if nout == 0
       feval(name, args{:});
     else
-      A = feval(name, args{:});
+      out = cell(1, nout);
+      [out{:}] = feval(name, args{:});
     end
   catch err
     message = err.message;
+    identifier = err.identifier;
   end
   if isempty(message)
     error('%s(%s) with %d outputs raised no error', name, describe(args), nout);

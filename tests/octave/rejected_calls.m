@@ -1,12 +1,13 @@
 function calls = rejected_calls(example)
   % Calls that the MEX entries reject, as rows {outputs asked for, inputs,
-  % error text}; EXAMPLE is the call shown by the entry's usage text, such as
-  % 'A = rux(NetSize, NLWs, NpLW)'.
+  % error text, error identifier}; EXAMPLE is the call shown by the entry's
+  % usage text, such as 'A = rux(NetSize, NLWs, NpLW)'. The calls with a
+  % fourth input are left to each entry's own test: ruxsparse reads it as a
+  % stream state.
   usage = ['Input 3 paras, e.g., ' example '; ...'];
   calls = {
     1, {},                       usage
     1, {10, 2},                  usage
-    1, {10, 2, 3, 4},            usage
     1, {'a', 2},                 usage
     0, {10, 2, 3},               usage
     0, {NaN, 2, 3},              usage
@@ -37,4 +38,8 @@ function calls = rejected_calls(example)
     1, {10, 65536, 65536},       'NLWs*NpLW must not exceed NetSize'
     1, {10, 2, 1.5},             'NpLW must be at least 2 when NetSize exceeds NLWs*NpLW'
   };
+  % Every call rejected before its arguments are read is a usage error.
+  ids = repmat({'rux:badArgument'}, rows(calls), 1);
+  ids(strcmp(calls(:, 3), usage)) = {'rux:usage'};
+  calls = [calls ids];
 end

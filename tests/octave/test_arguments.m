@@ -16,8 +16,8 @@ function test_arguments(cli)
     check_network(rux(same{k, 1}{:}), nets{1}, args(1), sprintf('same-as case %d', k));
   end
 
-  % Two outputs: only slot 1 is set (the host complains about slot 2), and the
-  % call runs once.
+  % rux has one output. Asked for two, it sets only slot 1 (the host complains
+  % about slot 2), and the call runs once.
   [nets, ~] = cli_networks(cli, '10 2 3 --count 3');
   clear rux
   [A, ~] = rux(10, 2, 3);
@@ -32,12 +32,14 @@ function test_arguments(cli)
 
   % Rejected calls: each is followed by a valid call, which must return the
   % next network as if the rejected call had not been made.
-  rejected = rejected_calls('A = rux(NetSize, NLWs, NpLW)');
+  usage = 'Input 3 paras, e.g., A = rux(NetSize, NLWs, NpLW); ...';
+  rejected = [rejected_calls('A = rux(NetSize, NLWs, NpLW)'); {1, {10, 2, 3, [1 2]}, usage, 'rux:usage'}];
   [nets, ~] = cli_networks(cli, sprintf('10 2 3 --count %d', rows(rejected)));
   clear rux
   for k = 1:rows(rejected)
-    message = mex_error('rux', rejected{k, 1}, rejected{k, 2});
+    [message, identifier] = mex_error('rux', rejected{k, 1}, rejected{k, 2});
     assert(strcmp(message, ['rux: ' rejected{k, 3}]), 'rejected case %d: "%s"', k, message);
+    assert(strcmp(identifier, rejected{k, 4}), 'rejected case %d: identifier "%s"', k, identifier);
     check_network(rux(10, 2, 3), nets{k}, 10, sprintf('valid call after rejected case %d', k));
   end
 end

@@ -8,7 +8,8 @@ function test_out_of_memory(cli)
   ];
   [nets, ~] = cli_networks(cli, sprintf('10 2 3 --count %d', rows(huge)));
   for k = 1:rows(huge)
-    message = mex_error('rux', 1, num2cell(huge(k, :)));
+    [message, identifier] = mex_error('rux', 1, num2cell(huge(k, :)));
+    assert(strcmp(identifier, 'rux:outOfMemory'), 'rux(%d, %d, %d): identifier "%s"', huge(k, :), identifier);
     expected = sprintf('rux: Out of memory: a network of NetSize = %d nodes', huge(k, 1));
     assert(strncmp(message, expected, numel(expected)), 'rux(%d, %d, %d): "%s"', huge(k, :), message);
     check_network(rux(10, 2, 3), nets{k}, 10, sprintf('valid call after rux(%d, %d, %d)', huge(k, :)));

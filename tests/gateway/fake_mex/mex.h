@@ -1,10 +1,12 @@
 // A stand-in MEX host for test programs: the part of MATLAB's MEX and MX
 // interface that the gateway uses, served by fake_host.cpp. As in MATLAB,
-// mexErrMsgTxt does not return and unwinds nothing: it jumps straight back to
+// the error calls do not return and unwinds nothing: it jumps straight back to
 // the host, so anything the gateway still held at that moment stays allocated.
 #pragma once
 
 #include <cstddef>
+
+#define RUX_MEX_DECLARES_UT_INTERRUPT 1
 
 struct mxArray;
 typedef std::size_t mwSize;
@@ -22,5 +24,8 @@ bool mxIsComplex(const mxArray* array);
 bool mxIsSparse(const mxArray* array);
 std::size_t mxGetNumberOfElements(const mxArray* array);
 [[noreturn]] void mexErrMsgTxt(const char* message);
+[[noreturn]] void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
+// MATLAB's libut: whether the user has pressed Ctrl-C (see fake_host.h).
+bool utIsInterruptPending(void);
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 }
