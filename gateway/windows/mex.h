@@ -1,8 +1,8 @@
 // The part of MATLAB's MEX and MX interface that the rux gateway uses, for the
 // Windows builds (rux.mexw64, rux.mexw32). Written for this project from the
-// documented behaviour of the calls; the functions live in MATLAB's libmx.dll
-// and libmex.dll and are reached through import libraries made from
-// libmx.def and libmex.def at build time.
+// documented behaviour of the calls; the functions live in MATLAB's libmx.dll,
+// libmex.dll and libut.dll and are reached through import libraries made from
+// libmx.def, libmex.def and libut.def at build time.
 //
 // Sizes are 32-bit: mxCreateDoubleMatrix is bound to mxCreateDoubleMatrix_700,
 // the variant that takes int sizes, as MATLAB's compatible-array-dims mode does.
@@ -34,9 +34,14 @@ __declspec(dllimport) bool mxIsComplex(const mxArray* pa);
 __declspec(dllimport) bool mxIsSparse(const mxArray* pa);
 __declspec(dllimport) size_t mxGetNumberOfElements(const mxArray* pa);
 
-// libmex.dll. Raises a MATLAB error with the given text: control goes back to
-// MATLAB and never returns to the caller.
-__declspec(dllimport) __attribute__((noreturn)) void mexErrMsgTxt(const char* message);
+// libmex.dll. Raises a MATLAB error with an identifier ("component:mnemonic")
+// that scripts can test and a message given as a printf format: control goes
+// back to MATLAB and never returns to the caller.
+__declspec(dllimport) __attribute__((noreturn)) void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
+
+// libut.dll. True while the user has pressed Ctrl-C and MATLAB has not yet
+// acted on it.
+__declspec(dllimport) bool utIsInterruptPending(void);
 
 // The module's only export, called by MATLAB for every call of the function.
 __declspec(dllexport) void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);

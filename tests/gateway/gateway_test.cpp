@@ -249,11 +249,11 @@ TEST_F(Gateway, MemoryBesidesTheOutputIsLinear) {
   EXPECT_LT(besides, 200 * (n + links)) << links << " links";
 }
 
+#if RUX_SPARSE_OUTPUT
 // ruxsparse with a stream state of its own: the network of that state, the
 // state after it as the second output, and the module stream untouched.
 // Nothing stays allocated, also when the state is rejected.
 TEST_F(Gateway, SparseWithItsOwnStreamState) {
-  if (!kSparseOutput) GTEST_SKIP() << "rux takes no stream state";
   const rux::StreamState start{2024u, 77u};
   rux::StreamState after = start;
   const auto expected = rux::GenerateNetworkLinks(40, 3, 4, after).Links;
@@ -288,5 +288,6 @@ TEST_F(Gateway, SparseWithItsOwnStreamState) {
   EXPECT_EQ(ArraysHeldByHost(), 0u);
   EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
 }
+#endif
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The PE tables of a Windows MEX file: the right format, only mexFunction
-# exported, and imports from MATLAB's libmx.dll / libmex.dll (exactly the names
-# of the .def files) and Windows' own DLLs, no MinGW runtime DLL.
+# exported, and imports from MATLAB's libmx.dll / libmex.dll / libut.dll
+# (exactly the names of the .def files) and Windows' own DLLs, no MinGW runtime
+# DLL.
 set -euo pipefail
 export LC_ALL=C  # objdump's output is parsed, sorted and matched without case
 if [ $# -ne 3 ]; then
@@ -31,11 +32,11 @@ imports=$(awk '/^\tDLL Name:/ {dll = $3; next} NF == 0 {dll = ""}
 system_dll='^(kernel32|msvcrt|ntdll|user32|advapi32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 for dll in $(cut -d' ' -f1 <<< "$imports" | sort -u); do
   case $dll in
-    libmx.dll | libmex.dll) ;;
+    libmx.dll | libmex.dll | libut.dll) ;;
     *) grep -Eiq "$system_dll" <<< "$dll" || fail "imports from $dll" ;;
   esac
 done
-for lib in libmx libmex; do
+for lib in libmx libmex libut; do
   wanted=$(awk '/^EXPORTS/ {e = 1; next} e && NF {print $1}' "$def_dir/$lib.def" | sort)
   got=$(awk -v dll="$lib.dll" '$1 == dll {print $2}' <<< "$imports" | sort)
   [ "$got" = "$wanted" ] || fail "imports from $lib.dll are [$(echo $got)], not [$(echo $wanted)]"

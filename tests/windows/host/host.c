@@ -3,6 +3,10 @@
 //
 //   call NLHS ARG...   calls mexFunction with NLHS outputs and the given inputs
 //   reload             FreeLibrary, then LoadLibrary again (MATLAB's clear)
+//   interrupt K        utIsInterruptPending turns true at its K-th call from
+//                      now on (Ctrl-C during a call); 0: never
+//   polls              prints "polls N", the calls of utIsInterruptPending
+//                      since the last interrupt command
 //
 // An ARG is a double scalar (10, 10.9, -5, 1e12, NaN, Inf, -Inf), a double row
 // [10,20] or the empty [], or a scalar of another kind: int32:10, complex:10,
@@ -10,8 +14,9 @@
 //
 // For a call that returns, it prints "# ROWS x COLS" and then one "i j" line for
 // each 1 above the diagonal (0-based, i < j, sorted), the format of the
-// command-line tool. For a call that raises an error it prints "error: TEXT",
-// followed by " [arrays made: N]" if the call had made arrays before it failed.
+// command-line tool. For a call that raises an error it prints "error: TEXT"
+// ("error [ID]: TEXT" when the error has an identifier), followed by
+// " [arrays made: N]" if the call had made arrays before it failed.
 // Anything a MATLAB caller would not accept (an output that is not a real
 // symmetric 0/1 matrix with a zero diagonal, a slot other than the first set)
 // is printed as a "BAD: " line and makes the exit status 1.
@@ -132,10 +137,13 @@ static void RunCall(MexFunction fn, char* rest) {
   } else {
     // MATLAB drops whatever a failed call made; the count is shown so that a
     // call rejected for its arguments can be seen to have made nothing.
-    if (created != 0)
-      printf("error: %s [arrays made: %lu]\n", HostLastError(), created);
+    const char* id = HostLastErrorId();
+    if (id[0] != '\0')
+      printf("error [%s]: %s", id, HostLastError());
     else
-      printf("error: %s\n", HostLastError());
+      printf("error: %s", HostLastError());
+    if (created != 0) printf(" [arrays made: %lu]", created);
+    printf("\n");
   }
   HostFreeArraysAfter(inputs_mark);
 }
@@ -167,6 +175,10 @@ int main(int argc, char** argv) {
     line[strcspn(line, "\r\n")] = '\0';
     if (strncmp(line, "call", 4) == 0 && (line[4] == ' ' || line[4] == '\0')) {
       RunCall(fn, line + 4);
+    } else if (strncmp(line, "interrupt ", 10) == 0) {
+      HostSetInterruptAfterPolls(atol(line + 10));
+    } else if (strcmp(line, "polls") == 0) {
+      printf("polls %ld\n", HostInterruptPolls());
     } else if (strcmp(line, "reload") == 0) {
       FreeLibrary(module);
       module = OpenModule(argv[1], &fn);

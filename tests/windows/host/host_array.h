@@ -11,6 +11,11 @@
 #else
 #define RUX_LIBMX_API __declspec(dllimport)
 #endif
+#ifdef RUX_HOST_BUILDING_LIBUT
+#define RUX_LIBUT_API __declspec(dllexport)
+#else
+#define RUX_LIBUT_API __declspec(dllimport)
+#endif
 #ifdef RUX_HOST_BUILDING_LIBMEX
 #define RUX_LIBMEX_API __declspec(dllexport)
 #else
@@ -43,10 +48,17 @@ RUX_LIBMX_API unsigned long HostLastSerial(void);
 RUX_LIBMX_API int HostFreeArraysAfter(unsigned long serial);
 
 // libmex.dll. Calls fn as MATLAB calls mexFunction. Returns true when it
-// returned normally, false when it raised an error with mexErrMsgTxt, whose
-// text HostLastError then gives.
+// returned normally, false when it raised an error, whose text HostLastError
+// then gives, and HostLastErrorId its identifier (empty for mexErrMsgTxt).
 RUX_LIBMEX_API bool HostCallMex(MexFunction fn, int nlhs, mxArray* plhs[], int nrhs,
                                 const mxArray* prhs[]);
 RUX_LIBMEX_API const char* HostLastError(void);
+RUX_LIBMEX_API const char* HostLastErrorId(void);
+
+// libut.dll. utIsInterruptPending answers true from its polls-th call on,
+// counted from this call; 0 never. HostInterruptPolls tells how often it has
+// been called since.
+RUX_LIBUT_API void HostSetInterruptAfterPolls(long polls);
+RUX_LIBUT_API long HostInterruptPolls(void);
 
 #endif
