@@ -78,6 +78,12 @@ std::string ShortenedTo(const std::string& name, size_t limit) {
   return name.substr(0, cut);
 }
 
+// A disk or partition is never a place for a network, whatever the shell
+// would allow: writing one there would overwrite the file system.
+WriteError BlockDeviceError(const std::string& path) {
+  return WriteError("cannot write '" + path + "': a block device (a disk) does not take a network");
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
@@ -89,6 +95,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     CreateTemporary(link.st_mode & 0777);
   } else if (S_ISDIR(link.st_mode)) {
     throw MakeWriteError("write", path_, EISDIR);
+  } else if (S_ISBLK(link.st_mode)) {
+    throw BlockDeviceError(path_);
   } else if (!S_ISLNK(link.st_mode)) {
     OpenStream(false);
   } else {
@@ -114,6 +122,8 @@ void OutputFile::OpenLinked() {
     CreateTemporary(DefaultMode());  // a dangling link
   } else if (S_ISDIR(target.st_mode)) {
     throw MakeWriteError("write", path_, EISDIR);
+  } else if (S_ISBLK(target.st_mode)) {
+    throw BlockDeviceError(path_);
   } else if (!S_ISREG(target.st_mode)) {
     OpenStream(false);
   } else {

@@ -55,6 +55,17 @@ for name in "${names[@]}"; do
   cmp -s <(printf 'kept\n'; cat expected) appended || fail "--output $name under '>>' did not append"
 done
 [ -L link-to-stdout ] || fail "--output link-to-stdout replaced the link"
+# A block device is refused before it is opened (an unused loop device, in
+# case it were not).
+if loop=$(losetup -f 2>/dev/null) && [ "$(cat "/sys/block/${loop#/dev/}/size" 2>/dev/null)" = 0 ]; then
+  ln -s "$loop" link-to-disk
+  for target in "$loop" link-to-disk; do
+    "$rux" 10 2 3 --output "$target" 2>err
+    status=$?
+    [ "$status" = 4 ] && grep -q 'a block device' err || fail "--output $target: exit status $status, $(head -c 200 err)"
+  done
+  [ -L link-to-disk ] && [ -b "$loop" ] || fail "--output to a block device replaced it or its link"
+fi
 ls -A | grep -q '^\.' && fail "a stream target left temporary files: $(ls -A | grep '^\.')"
 
 # --- Closed standard descriptors: no file takes their place.
