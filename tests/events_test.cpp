@@ -1,11 +1,18 @@
 // Each event on a small hand-made network, checked with the consistency check
-// after every step.
+// after every step. Every fixture also runs through the fast generator's
+// event, from a copy of the same network and the same stream state: both
+// must leave the same links, degrees, choice variables and stream state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "events.h"
+#include "invariants.h"
+#include "network_state.h"
+#include "removal_search.h"
+#include "selection.h"
 #include "reference/events.h"
 #include "reference/invariants.h"
 #include "reference/network_state.h"
@@ -43,13 +50,94 @@ void AddCrossLink(ruxref::NetworkState& S, int32_t a, int32_t b) {
 // CurrentDraw must have left there.
 double LastDraw() { return ruxref::GetStreamState().Seed / 2147483647.0; }
 
+// The fast generator's state for the network R holds.
+rux::NetworkState FastCopy(const ruxref::NetworkState& R) {
+  rux::NetworkState F = rux::CreateNetworkState(R.NetSize, R.NLWs, R.NpLW);
+  F.AdjList = R.AdjList;
+  for (int32_t w = 0; w < R.WorldCount; ++w) {
+    F.WorldTable.emplace_back();
+    for (int32_t v : R.WorldTable[w].Members) {
+      F.Degree[v] = R.Degree[v];
+      rux::AppendMember(F, w, v);
+    }
+  }
+  for (int32_t v = 0; v < R.NodeCount; ++v)
+    for (int32_t b : R.AdjList[v])
+      if (R.NodeWorld[b] != R.NodeWorld[v]) {
+        ++F.InterDegree[v];
+        ++F.WorldTable[R.NodeWorld[v]].InterWorldLinks;
+        if (v < b) ++F.InterWorldLinkCount;
+      }
+  for (int32_t w = 0; w < R.WorldCount; ++w) rux::ChangeTotalDegree(F, w, R.WorldTable[w].TotalDegree);
+  F.NodeCount = R.NodeCount;
+  F.WorldCount = R.WorldCount;
+  rux::RebuildWorldShares(F);
+  F.PickFlag = R.PickFlag;
+  F.CurrentDraw = R.CurrentDraw;
+  F.ChosenWorld = R.ChosenWorld;
+  F.LastTarget = R.LastTarget;
+  F.FirstLinkWorld = R.FirstLinkWorld;
+  F.SecondLinkWorld = R.SecondLinkWorld;
+  rux::CheckInvariants(F);
+  return F;
+}
+
+std::vector<List> SortedLists(const std::vector<List>& lists) {
+  std::vector<List> sorted = lists;
+  for (List& list : sorted) std::sort(list.begin(), list.end());
+  return sorted;
+}
+
+void ExpectSameState(const ruxref::NetworkState& R, const rux::NetworkState& F) {
+  EXPECT_EQ(SortedLists(F.AdjList), SortedLists(R.AdjList));
+  EXPECT_EQ(F.Degree, R.Degree);
+  EXPECT_EQ(F.NodeWorld, R.NodeWorld);
+  ASSERT_EQ(F.WorldCount, R.WorldCount);
+  EXPECT_EQ(F.NodeCount, R.NodeCount);
+  for (int32_t w = 0; w < R.WorldCount; ++w) {
+    EXPECT_EQ(F.WorldTable[w].Members, R.WorldTable[w].Members) << "world " << w;
+    EXPECT_EQ(F.WorldTable[w].TotalDegree, R.WorldTable[w].TotalDegree) << "world " << w;
+  }
+  EXPECT_EQ(F.PickFlag, R.PickFlag);
+  EXPECT_EQ(F.CurrentDraw, R.CurrentDraw);
+  EXPECT_EQ(F.ChosenWorld, R.ChosenWorld);
+  EXPECT_EQ(F.LastTarget, R.LastTarget);
+  EXPECT_EQ(F.FirstLinkWorld, R.FirstLinkWorld);
+  EXPECT_EQ(F.SecondLinkWorld, R.SecondLinkWorld);
+  EXPECT_EQ(F.Stream, ruxref::GetStreamState());
+}
+
+// An event of both models.
+struct Event {
+  void (*reference)(ruxref::NetworkState&);
+  void (*fast)(rux::NetworkState&);
+};
+constexpr Event kAddLocalWorld{ruxref::AddLocalWorld, rux::AddLocalWorld};
+constexpr Event kAddNode{ruxref::AddNode, rux::AddNode};
+constexpr Event kAddInternalLinks{ruxref::AddInternalLinks, rux::AddInternalLinks};
+constexpr Event kRemoveInternalLinks{ruxref::RemoveInternalLinks, rux::RemoveInternalLinks};
+constexpr Event kAddInterWorldLinks{ruxref::AddInterWorldLinks, rux::AddInterWorldLinks};
+constexpr Event kLinkIsolatedNodes{ruxref::LinkIsolatedNodes, rux::LinkIsolatedNodes};
+
+// Runs the event on S from stream state `state` in the reference model, and
+// on a copy of S in the fast generator; both must end alike. S is left as the
+// reference model leaves it, for the checks of the test.
+void RunBoth(const Event& event, ruxref::NetworkState& S, ruxref::StreamState state) {
+  rux::NetworkState F = FastCopy(S);
+  F.Stream = state;
+  ruxref::SetStreamState(state);
+  event.reference(S);
+  event.fast(F);
+  rux::CheckInvariants(F);
+  ExpectSameState(S, F);
+}
+
 const ruxref::StreamState kStates[] = {{10000000u, 1u}, {1u, 2u}, {987654321u, 42u}, {2147483646u, 7u},
                                     {31337u, 4000000000u}, {55555u, 0u}};
 
 TEST(AddLocalWorld, AppendsACompleteWorldWithoutDrawing) {
   ruxref::NetworkState S = Seeded(20, 2, 3);
-  ruxref::SetStreamState({4242u, 17u});
-  ruxref::AddLocalWorld(S);
+  RunBoth(kAddLocalWorld, S, {4242u, 17u});
   ruxref::CheckInvariants(S);
   EXPECT_EQ(S.WorldCount, 3);
   EXPECT_EQ(S.NodeCount, 9);
@@ -63,8 +151,7 @@ TEST(AddLocalWorld, AppendsACompleteWorldWithoutDrawing) {
 TEST(AddNode, LinksTheNewNodeToTwoMembersOfOneWorld) {
   for (const auto& state : kStates) {
     ruxref::NetworkState S = Seeded(20, 3, 4);
-    ruxref::SetStreamState(state);
-    ruxref::AddNode(S);
+    RunBoth(kAddNode, S, state);
     ruxref::CheckInvariants(S);
     const ruxref::WorldRecord& W = S.WorldTable[S.ChosenWorld];
     EXPECT_EQ(S.NodeCount, 13);
@@ -87,8 +174,7 @@ TEST(AddNode, WorldWithoutUsableDegreesIsWeighedUniformly) {
     for (auto [a, b] : {std::pair{0, 1}, {0, 2}, {1, 2}, {3, 4}, {3, 5}, {4, 5}}) DropLink(S, a, b);
     AddCrossLink(S, 2, 5);  // members 2 and 5 are the only ones with links
     ruxref::CheckInvariants(S);
-    ruxref::SetStreamState(state);
-    ruxref::AddNode(S);
+    RunBoth(kAddNode, S, state);
     ruxref::CheckInvariants(S);
     ASSERT_EQ(S.Degree[6], 2);
     EXPECT_NE(S.AdjList[6][0], S.AdjList[6][1]);
@@ -101,8 +187,7 @@ TEST(AddInternalLinks, TwoFreeSlotsCompleteTheWorldWithoutDrawing) {
   DropLink(S, 0, 1);
   DropLink(S, 1, 2);
   S.CurrentDraw = 0.3;
-  ruxref::SetStreamState({999u, 3u});
-  ruxref::AddInternalLinks(S);
+  RunBoth(kAddInternalLinks, S, {999u, 3u});
   ruxref::CheckInvariants(S);
   EXPECT_EQ(S.WorldTable[0].TotalDegree, 6);
   EXPECT_TRUE(ruxref::HasLink(S, 0, 1) && ruxref::HasLink(S, 1, 2));
@@ -113,8 +198,7 @@ TEST(AddInternalLinks, TwoFreeSlotsCompleteTheWorldWithoutDrawing) {
 TEST(AddInternalLinks, FullWorldGainsNothingButTheWorldDrawIsMade) {
   ruxref::NetworkState S = Seeded(6, 2, 3);
   S.CurrentDraw = 0.3;
-  ruxref::SetStreamState({999u, 3u});
-  ruxref::AddInternalLinks(S);
+  RunBoth(kAddInternalLinks, S, {999u, 3u});
   EXPECT_EQ(S.WorldTable[0].TotalDegree + S.WorldTable[1].TotalDegree, 12);
   EXPECT_NE(ruxref::GetStreamState(), (ruxref::StreamState{999u, 3u}));
   EXPECT_EQ(S.CurrentDraw, LastDraw());
@@ -124,8 +208,7 @@ TEST(AddInternalLinks, StarWorldGainsLinksAmongItsLeaves) {
   for (const auto& state : kStates) {
     ruxref::NetworkState S = Seeded(4, 1, 4);
     for (auto [a, b] : {std::pair{1, 2}, {1, 3}, {2, 3}}) DropLink(S, a, b);
-    ruxref::SetStreamState(state);
-    ruxref::AddInternalLinks(S);
+    RunBoth(kAddInternalLinks, S, state);
     ruxref::CheckInvariants(S);
     EXPECT_DOUBLE_EQ(S.MemberCum[0], 1.0 / 2);
     EXPECT_DOUBLE_EQ(S.MemberCum[1], 2.0 / 3);
@@ -142,8 +225,7 @@ TEST(AddInternalLinks, WorldWithoutLinksDrawsBothEndsUniformly) {
   for (const auto& state : kStates) {
     ruxref::NetworkState S = Seeded(4, 1, 4);
     for (auto [a, b] : {std::pair{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}) DropLink(S, a, b);
-    ruxref::SetStreamState(state);
-    ruxref::AddInternalLinks(S);
+    RunBoth(kAddInternalLinks, S, state);
     ruxref::CheckInvariants(S);
     EXPECT_EQ(S.WorldTable[0].TotalDegree, 4);
   }
@@ -153,8 +235,7 @@ TEST(RemoveInternalLinks, TwoLinkedPairsAreBothRemovedWithoutDrawing) {
   ruxref::NetworkState S = Seeded(3, 1, 3);
   DropLink(S, 0, 2);
   S.CurrentDraw = 0.4;
-  ruxref::SetStreamState({999u, 3u});
-  ruxref::RemoveInternalLinks(S);
+  RunBoth(kRemoveInternalLinks, S, {999u, 3u});
   ruxref::CheckInvariants(S);
   EXPECT_EQ(S.WorldTable[0].TotalDegree, 0);
   EXPECT_EQ(S.AdjList[1].capacity(), 0u);
@@ -167,8 +248,7 @@ TEST(RemoveInternalLinks, AntiPreferentialSharesAndTwoRemovals) {
     ruxref::NetworkState S = Seeded(4, 1, 4);
     DropLink(S, 1, 3);
     DropLink(S, 2, 3);  // degrees 3, 2, 2, 1
-    ruxref::SetStreamState(state);
-    ruxref::RemoveInternalLinks(S);
+    RunBoth(kRemoveInternalLinks, S, state);
     ruxref::CheckInvariants(S);
     EXPECT_DOUBLE_EQ(S.MemberProb[0], 5.0 / 24);
     EXPECT_DOUBLE_EQ(S.MemberProb[1], 1.0 / 4);
@@ -184,8 +264,7 @@ TEST(RemoveInternalLinks, KeepsInterWorldLinks) {
     ruxref::NetworkState S = Seeded(6, 2, 3);
     AddCrossLink(S, 0, 3);
     AddCrossLink(S, 1, 3);
-    ruxref::SetStreamState(state);
-    ruxref::RemoveInternalLinks(S);
+    RunBoth(kRemoveInternalLinks, S, state);
     ruxref::CheckInvariants(S);
     EXPECT_TRUE(ruxref::HasLink(S, 0, 3) && ruxref::HasLink(S, 1, 3));
     EXPECT_EQ(S.WorldTable[S.ChosenWorld].TotalDegree, 6 + 2 - 4);  // a triangle keeps one link
@@ -194,8 +273,7 @@ TEST(RemoveInternalLinks, KeepsInterWorldLinks) {
 
 TEST(AddInterWorldLinks, SingleWorldAddsNothingAndDrawsNothing) {
   ruxref::NetworkState S = Seeded(4, 1, 4);
-  ruxref::SetStreamState({5u, 6u});
-  ruxref::AddInterWorldLinks(S);
+  RunBoth(kAddInterWorldLinks, S, {5u, 6u});
   EXPECT_EQ(S.WorldTable[0].TotalDegree, 12);
   EXPECT_EQ(ruxref::GetStreamState(), (ruxref::StreamState{5u, 6u}));
 }
@@ -203,8 +281,7 @@ TEST(AddInterWorldLinks, SingleWorldAddsNothingAndDrawsNothing) {
 TEST(AddInterWorldLinks, TwoWorldsGainTwoLinksBetweenThem) {
   for (const auto& state : kStates) {
     ruxref::NetworkState S = Seeded(8, 2, 4);
-    ruxref::SetStreamState(state);
-    ruxref::AddInterWorldLinks(S);
+    RunBoth(kAddInterWorldLinks, S, state);
     ruxref::CheckInvariants(S);
     EXPECT_EQ(S.InterLinkTally.Pair(0, 1), 2);
     EXPECT_EQ(S.InterLinkTally.WorldTotal[0], 2);
@@ -220,12 +297,11 @@ TEST(AddInterWorldLinks, EndsWhenNoPairIsLeftToLink) {
   AddCrossLink(S, 0, 2);
   AddCrossLink(S, 0, 3);
   AddCrossLink(S, 1, 2);
-  ruxref::SetStreamState({321u, 654u});
-  ruxref::AddInterWorldLinks(S);  // one link left to make: made, then the event ends
+  RunBoth(kAddInterWorldLinks, S, {321u, 654u});  // one link left to make: made, then the event ends
   ruxref::CheckInvariants(S);
   EXPECT_EQ(S.InterLinkTally.Pair(0, 1), 4);
   const ruxref::StreamState after = ruxref::GetStreamState();
-  ruxref::AddInterWorldLinks(S);
+  RunBoth(kAddInterWorldLinks, S, after);
   EXPECT_EQ(ruxref::GetStreamState(), after);
 }
 
@@ -234,13 +310,12 @@ TEST(AddInterWorldLinks, ManyWorldsFindTheOnlyOpenPair) {
     ruxref::NetworkState S = Seeded(6, 3, 2);
     for (auto [a, b] : {std::pair{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 4}, {2, 5}, {3, 4}, {3, 5}})
       AddCrossLink(S, a, b);
-    ruxref::SetStreamState(state);
-    ruxref::AddInterWorldLinks(S);
-    ruxref::AddInterWorldLinks(S);
+    RunBoth(kAddInterWorldLinks, S, state);
+    RunBoth(kAddInterWorldLinks, S, ruxref::GetStreamState());
     ruxref::CheckInvariants(S);
     EXPECT_EQ(S.InterLinkTally.Pair(0, 2), 4);
     const ruxref::StreamState after = ruxref::GetStreamState();
-    ruxref::AddInterWorldLinks(S);
+    RunBoth(kAddInterWorldLinks, S, after);
     EXPECT_EQ(ruxref::GetStreamState(), after);
   }
 }
@@ -252,8 +327,7 @@ TEST(LinkIsolatedNodes, LinksEachIsolatedNodeInsideItsWorld) {
     S.NodeCount = 9;
     for (int32_t b : {1, 2, 3}) DropLink(S, 0, b);
     DropLink(S, 4, 5);
-    ruxref::SetStreamState(state);
-    ruxref::LinkIsolatedNodes(S);
+    RunBoth(kLinkIsolatedNodes, S, state);
     ruxref::CheckInvariants(S);
     ASSERT_EQ(S.Degree[0], 1);
     EXPECT_NE(S.AdjList[0][0], 0);
@@ -266,8 +340,7 @@ TEST(LinkIsolatedNodes, LinksEachIsolatedNodeInsideItsWorld) {
 TEST(LinkIsolatedNodes, TwoIsolatedMembersAreLinkedToEachOther) {
   ruxref::NetworkState S = Seeded(4, 2, 2);
   DropLink(S, 2, 3);
-  ruxref::SetStreamState({100u, 200u});
-  ruxref::LinkIsolatedNodes(S);
+  RunBoth(kLinkIsolatedNodes, S, {100u, 200u});
   ruxref::CheckInvariants(S);
   EXPECT_EQ(S.AdjList[2], List{3});
   EXPECT_EQ(S.AdjList[3], List{2});
@@ -275,8 +348,7 @@ TEST(LinkIsolatedNodes, TwoIsolatedMembersAreLinkedToEachOther) {
 
 TEST(LinkIsolatedNodes, NodeAloneInItsWorldStaysIsolatedWithoutDrawing) {
   ruxref::NetworkState S = Seeded(3, 3, 1);
-  ruxref::SetStreamState({100u, 200u});
-  ruxref::LinkIsolatedNodes(S);
+  RunBoth(kLinkIsolatedNodes, S, {100u, 200u});
   EXPECT_EQ(S.Degree, (List{0, 0, 0}));
   EXPECT_EQ(ruxref::GetStreamState(), (ruxref::StreamState{100u, 200u}));
 }
@@ -295,6 +367,99 @@ TEST(CheckInvariants, CatchesBrokenBookkeeping) {
   ++S.WorldTable[0].TotalDegree;
   ++S.WorldTable[1].TotalDegree;
   EXPECT_THROW(ruxref::CheckInvariants(S), std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+// A world of 128 members (large enough for the fast search's position
+// records) with a hub linked to 40 others, more than a record holds, and a
+// few links among those; members joined in an order unlike their ids.
+ruxref::NetworkState HubWorld() {
+  constexpr int32_t n = 128;
+  ruxref::NetworkState S = ruxref::CreateNetworkState(n, 1, 3);
+  for (int32_t i = 0; i < n; ++i) ruxref::AppendMember(S, 0, (37 * i) % n);
+  S.NodeCount = n;
+  S.WorldCount = 1;
+  auto link = [&](int32_t a, int32_t b) {
+    ruxref::AddLink(S, a, b);
+    S.WorldTable[0].TotalDegree += 2;
+  };
+  std::vector<int32_t> leaves;
+  for (int32_t j = 0; leaves.size() < 40; ++j)
+    if ((3 * j + 7) % n != 5) leaves.push_back((3 * j + 7) % n);
+  for (int32_t leaf : leaves) link(5, leaf);
+  for (int32_t j = 0; j < 10; j += 2) link(leaves[j], leaves[j + 1]);
+  ruxref::CheckInvariants(S);
+  return S;
+}
+
+// The index (from 1) of the first attempt of a removal run from `state` that
+// removes a link, by the roulette over the shares the reference model left in
+// S; 0 when none does within `limit` attempts.
+int FirstHit(const ruxref::NetworkState& S, ruxref::StreamState state, int limit) {
+  const auto& members = S.WorldTable[0].Members;
+  const int32_t n = static_cast<int32_t>(members.size());
+  auto locate = [&](const std::vector<double>& cum, double u, int32_t current) {
+    const auto it = std::lower_bound(cum.begin(), cum.begin() + n, u);
+    return it == cum.begin() + n ? current : static_cast<int32_t>(it - cum.begin());
+  };
+  int32_t first = n - 1, second = n - 1;
+  for (int k = 1; k <= limit; ++k) {
+    first = locate(S.WorldCum, rux::DrawUniform(state), first);
+    second = locate(S.MemberCum, rux::DrawUniform(state), second);
+    if (first != second && ruxref::HasLink(S, members[second], members[first])) return k;
+  }
+  return 0;
+}
+
+TEST(RemoveInternalLinks, SearchInALargeWorldFindsHitsFirstLastAndAtChunkEnds) {
+  const ruxref::NetworkState fixture = HubWorld();
+  ruxref::NetworkState shares = fixture;
+  ruxref::SetStreamState(rux::LoadStreamState);
+  ruxref::RemoveInternalLinks(shares);  // leaves the run's shares in its scratch arrays
+
+  // Chunks of attempts hold 8, 16, 32, 32, ...: hits first, at both sides of
+  // each chunk end, and late.
+  const int targets[] = {1, 2, 7, 8, 9, 24, 25, 56, 57, 88, 89, 300};
+  std::vector<bool> found(std::size(targets), false);
+  uint32_t seed = 12345u, source = 1u;
+  for (int trial = 0; trial < 400000 && std::count(found.begin(), found.end(), false) > 0; ++trial) {
+    seed = (seed * 1103515245u + 12345u) % 2147483647u;
+    source = source * 69069u + 1u;
+    const ruxref::StreamState state{seed, source};
+    const int hit = FirstHit(shares, state, 300);
+    const auto at = std::find(std::begin(targets), std::end(targets), hit);
+    if (hit == 0 || at == std::end(targets) || found[at - std::begin(targets)]) continue;
+    found[at - std::begin(targets)] = true;
+    SCOPED_TRACE(testing::Message() << "first hit at attempt " << hit);
+
+    // The search stops at the hit or at an earlier candidate, never later,
+    // and reports the misses before it as the contract says.
+    rux::NetworkState F = FastCopy(fixture);
+    rux::TrackInternalNeighbours(F, 0);
+    F.Stream = state;
+    const rux::RemovalCandidate c = rux::FindRemovalCandidate(F, F.WorldTable[0], 127);
+    rux::StreamState walk = state;
+    double lastU2 = -1.0, u1 = 0.0, u2 = 0.0;
+    int attempt = 0;
+    while (walk != F.Stream && attempt < hit) {
+      lastU2 = u2;
+      u1 = rux::DrawUniform(walk);
+      u2 = rux::DrawUniform(walk);
+      ++attempt;
+    }
+    ASSERT_EQ(walk, F.Stream);
+    EXPECT_EQ(c.u1, u1);
+    EXPECT_EQ(c.u2, u2);
+    EXPECT_EQ(c.LastMissU2, attempt == 1 ? -1.0 : lastU2);
+
+    ruxref::NetworkState S = fixture;
+    RunBoth(kRemoveInternalLinks, S, state);
+    EXPECT_EQ(S.WorldTable[0].TotalDegree, fixture.WorldTable[0].TotalDegree - 4);
+  }
+  for (size_t k = 0; k < found.size(); ++k) EXPECT_TRUE(found[k]) << "no stream state hits first at " << targets[k];
 }
 
 }  // namespace
