@@ -1,0 +1,23 @@
+function test_help(cli)
+  % help rux and help ruxsparse show the help files beside the modules, and
+  % the modules, not the comment-only files, still answer the calls. CLI is
+  % unused.
+  ids = {'rux:usage', 'rux:badArgument', 'rux:outOfMemory', 'rux:interrupted'};
+  wanted = {
+    'rux',       [{'A = RUX(NetSize, NLWs, NpLW)', 'exactly one output', 'CLEAR RUX', ...
+                   'Example:', 'See also RUXSPARSE'}, ids]
+    'ruxsparse', [{'S = RUXSPARSE(NetSize, NLWs, NpLW)', '[S, state] = RUXSPARSE(NetSize, NLWs, NpLW, state0)', ...
+                   '[Seed RandState]', 'CLEAR RUXSPARSE', 'Example:', 'See also RUX'}, ids]
+  };
+  for k = 1:rows(wanted)
+    name = wanted{k, 1};
+    text = help(name);
+    for piece = wanted{k, 2}
+      assert(~isempty(strfind(text, piece{1})), 'help %s does not mention "%s"', name, piece{1});
+    end
+    [~, ~, ext] = fileparts(which(name));
+    assert(strcmp(ext, '.mex'), '%s resolves to a %s file, not the module', name, ext);
+  end
+  assert(isequal(size(rux(10, 2, 3)), [10 10]), 'rux does not run beside its help file');
+  assert(issparse(ruxsparse(10, 2, 3)), 'ruxsparse does not run beside its help file');
+end
