@@ -67,15 +67,16 @@ void Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrit
       networkOut = &file->writer;
     }
     progress.BeginNetwork(k, o.Count, NetSize, NLWs * NpLW);
+    const rux::StopQuery stopRequested = [] { return StopSignal() != 0; };
     rux::GenerateOptions options;
     options.Progress = progress.Observer();
-    options.StopRequested = [] { return StopSignal() != 0; };
+    options.StopRequested = stopRequested;
     const rux::Network net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, options);
     progress.Clear();
     const NetworkLabel label{k, o.Count, NLWs, NpLW};
     if (networkOut) WriteNetwork(*networkOut, net, o.OutputFormat, label);
     if (file) file->Finish();
-    if (o.Stats) stdoutWriter.Text(StatsReport(ComputeStats(net), label));
+    if (o.Stats) stdoutWriter.Text(StatsReport(ComputeStats(net, stopRequested), label));
     // Each network reaches stdout before the next is generated: a closed pipe
     // stops the run at once, and the resume state below is true.
     stdoutWriter.Flush();

@@ -8,7 +8,8 @@ namespace {
 // Triangles by the forward method: each link points from the end with the
 // lower (degree, id) rank to the other, so every triangle is found exactly
 // once, from its lowest-ranked corner, and hubs keep short out-lists.
-uint64_t CountTriangles(const rux::Network& net, const std::vector<int64_t>& degree) {
+uint64_t CountTriangles(const rux::Network& net, const std::vector<int64_t>& degree,
+                        const rux::StopQuery& stopRequested) {
   const size_t n = static_cast<size_t>(net.NetSize);
   auto ranksBelow = [&](int32_t a, int32_t b) {
     return degree[a] != degree[b] ? degree[a] < degree[b] : a < b;
@@ -29,6 +30,8 @@ uint64_t CountTriangles(const rux::Network& net, const std::vector<int64_t>& deg
   std::vector<int32_t> markedBy(n, -1);
   uint64_t triangles = 0;
   for (size_t u = 0; u < n; ++u) {
+    // Seconds on a million nodes: a stop is asked for now and then.
+    if (u % 1024 == 0 && stopRequested && stopRequested()) throw rux::Interrupted();
     for (size_t e = start[u]; e < start[u + 1]; ++e) markedBy[static_cast<size_t>(out[e])] = static_cast<int32_t>(u);
     for (size_t e = start[u]; e < start[u + 1]; ++e) {
       const size_t v = static_cast<size_t>(out[e]);
@@ -74,7 +77,7 @@ std::vector<DegreeBin> LogBins(const std::vector<int64_t>& degree) {
 
 }  // namespace
 
-NetworkStats ComputeStats(const rux::Network& net) {
+NetworkStats ComputeStats(const rux::Network& net, const rux::StopQuery& stopRequested) {
   NetworkStats stats;
   stats.Nodes = net.NetSize;
   stats.Links = static_cast<int64_t>(net.Links.size());
@@ -97,7 +100,7 @@ NetworkStats ComputeStats(const rux::Network& net) {
     if (d == 0) ++stats.IsolatedNodes;
     if (d > 1) stats.ConnectedTriples += static_cast<uint64_t>(d) * static_cast<uint64_t>(d - 1) / 2;
   }
-  stats.Triangles = CountTriangles(net, degree);
+  stats.Triangles = CountTriangles(net, degree, stopRequested);
   if (stats.ConnectedTriples > 0)
     stats.Clustering = 3.0 * static_cast<double>(stats.Triangles) / static_cast<double>(stats.ConnectedTriples);
   stats.DegreeBins = LogBins(degree);

@@ -34,6 +34,8 @@ struct NetworkStats {
 };
 
 // Links must be distinct with Low < High < NetSize, as the generator makes them.
-NetworkStats ComputeStats(const rux::Network& net);
+// stopRequested, when given, is asked now and then; true ends the count with
+// rux::Interrupted.
+NetworkStats ComputeStats(const rux::Network& net, const rux::StopQuery& stopRequested = {});
 
 }  // namespace rux_cli

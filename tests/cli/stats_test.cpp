@@ -162,3 +162,17 @@ TEST(StatsReport, LayoutOfEveryFigure) {
 }
 
 }  // namespace
+
+// The count asks whether to stop every 1024 nodes: a query that turns true
+// ends it with Interrupted, one that stays false changes nothing.
+TEST(Stats, StopQueryEndsTheCount) {
+  rux::SetStreamState(rux::LoadStreamState);
+  const rux::Network net = rux::GenerateNetworkLinks(5000, 10, 4);
+  int polls = 0;
+  EXPECT_THROW(ComputeStats(net, [&] { return ++polls == 3; }), rux::Interrupted);
+  EXPECT_EQ(polls, 3);
+  int quietPolls = 0;
+  const NetworkStats s = ComputeStats(net, [&] { return ++quietPolls < 0; });
+  EXPECT_EQ(quietPolls, 5);
+  ExpectSameCounts(s, ComputeStats(net));
+}
