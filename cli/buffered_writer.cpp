@@ -1,5 +1,6 @@
 #include "buffered_writer.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,11 @@ void BufferedWriter::Flush() {
     const ssize_t written = ::write(fd_, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A descriptor left non-blocking by the caller: wait until it takes more.
+        pollfd writable{fd_, POLLOUT, 0};
+        if (::poll(&writable, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       const int error = errno;
       buffer_.clear();
       throw MakeWriteError("write", name_, error);

@@ -171,6 +171,21 @@ for _ in $(seq 20); do
 done
 [ -n "$found" ] || fail "a closed pipe: the run went on past network 20 (state $seed $rand)"
 
+# --- stdout left non-blocking by the caller: a full pipe is waited for.
+"$rux" 20000 20 5 >blocking 2>/dev/null
+python3 -c '
+import fcntl, os, subprocess, sys, time
+r, w = os.pipe()
+fcntl.fcntl(w, fcntl.F_SETFL, os.O_NONBLOCK)
+run = subprocess.Popen(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL)
+os.close(w)
+time.sleep(0.5)  # the pipe fills up meanwhile
+sys.stdout.buffer.write(b"".join(iter(lambda: os.read(r, 65536), b"")))
+sys.exit(run.wait())' "$rux" 20000 20 5 >nonblocking
+status=$?
+[ "$status" = 0 ] || fail "a non-blocking stdout: exit status $status"
+cmp -s blocking nonblocking || fail "a non-blocking stdout got other content"
+
 # --- The longest names a folder takes, whatever the temporary name needs.
 long=$(printf 'n%.0s' $(seq 255))
 "$rux" 10 2 3 --output "$long" 2>err || fail "a 255-byte name: exit status $?, $(head -c 200 err)"
