@@ -10,12 +10,13 @@ import time
 import rux
 
 SHAPES = [(10**4, 10, 5), (10**4, 1, 5), (10**5, 1000, 3), (3 * 10**5, 1000, 3)]
-REPEATS = 5
+REPEATS = 3
 
 
 def cpp_time(timer, shape):
-    """Links and wall time of one call in a C++ process of its own."""
-    run = subprocess.run([timer] + [str(v) for v in shape] + ["1"], capture_output=True, text=True, check=True)
+    """Links and the better wall time of two calls in a C++ process of its own
+    (the first one also warms the process's heap, as earlier calls have in Python)."""
+    run = subprocess.run([timer] + [str(v) for v in shape] + ["2"], capture_output=True, text=True, check=True)
     links, seconds = run.stdout.split()
     return int(links), float(seconds)
 
@@ -34,14 +35,15 @@ def main(timer):
     print("%-9s %-9s %9s %9s %9s %7s %9s %9s %11s" % ("NetSize", "NLWs,NpLW", "links", "C++ s", "Python s",
                                                    "ratio", ".edges us", "scipy s", "networkx s"))
     for netsize, nlws, nplw in SHAPES:
-        # C++ and Python runs alternate, so that a busy machine slows both alike.
+        # C++ and Python rounds alternate, so that a busy machine slows both alike.
         cpp_seconds = py_seconds = float("inf")
         for _ in range(REPEATS):
             links, seconds = cpp_time(timer, (netsize, nlws, nplw))
             cpp_seconds = min(cpp_seconds, seconds)
-            start = time.perf_counter()
-            net = rux.generate(netsize, nlws, nplw, stream=rux.Stream())
-            py_seconds = min(py_seconds, time.perf_counter() - start)
+            for _ in range(2):
+                start = time.perf_counter()
+                net = rux.generate(netsize, nlws, nplw, stream=rux.Stream())
+                py_seconds = min(py_seconds, time.perf_counter() - start)
             if net.number_of_edges() != links:
                 raise SystemExit("the module and the library made different networks")
         edges_seconds, _ = best_of(lambda: net.edges)

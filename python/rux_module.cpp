@@ -56,7 +56,6 @@ const rux::Network& Net(py::handle self) { return self.cast<const rux::Network&>
 
 PYBIND11_MODULE(rux, m) {
   using namespace ruxpy;
-  RememberMainThread();
   // Every docstring starts with its own signature, in Python's terms.
   py::options options;
   options.disable_function_signatures();

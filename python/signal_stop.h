@@ -5,9 +5,6 @@
 
 namespace ruxpy {
 
-// Remembers which thread is Python's main thread; call once at import.
-void RememberMainThread();
-
 // A stop query for a call made on the current thread, to be created with the
 // GIL held. On the main thread (the only one where Python runs signal
 // handlers) it takes the GIL about every 20 ms to run the pending handlers
