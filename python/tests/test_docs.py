@@ -61,3 +61,14 @@ def test_example_prints_the_tools_statistics(tmp_path):
         % (field("links"), field("worlds"), field("mean degree"), field("max degree")),
         "clustering %s - node 0 is in world 0" % field("clustering"),
     ]
+
+
+def test_docstring_examples_run():
+    # A fresh interpreter: the module's example is the first call of a session.
+    code = ("import doctest, rux\n"
+            "result = doctest.testmod(rux, extraglobs={'rux': rux}, optionflags=doctest.ELLIPSIS)\n"
+            "print(result.failed, result.attempted)\n")
+    run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    failed, attempted = map(int, run.stdout.split()[-2:])
+    assert failed == 0 and attempted >= 8, run.stdout
