@@ -1,12 +1,24 @@
-// Prints the links and the best wall time of one GenerateNetworkLinks call
-// from the load state, over a few repeats: the C++ side of the Python
-// binding's benchmark.
+// Prints the links and the best wall and CPU time of one sequential
+// GenerateNetworkLinks call from the load state, over a few repeats: the C++
+// side of the Python binding's benchmark.
 //   rux_generate_time NETSIZE NLWS NPLW [REPEATS]
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include <rux/rux.h>
+
+namespace {
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -15,16 +27,21 @@ int main(int argc, char** argv) {
   }
   const int32_t n = std::atoi(argv[1]), l = std::atoi(argv[2]), p = std::atoi(argv[3]);
   const int repeats = argc > 4 ? std::atoi(argv[4]) : 3;
-  double best = 0;
+  rux::GenerateOptions options;
+  options.Threads = 1;
+  double bestWall = 0, bestCpu = 0;
   size_t links = 0;
   for (int r = 0; r < repeats; ++r) {
     rux::StreamState stream = rux::LoadStreamState;
+    const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const rux::Network net = rux::GenerateNetworkLinks(n, l, p, stream);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const rux::Network net = rux::GenerateNetworkLinks(n, l, p, stream, options);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ThreadSeconds() - cpuStart;
     links = net.Links.size();
-    if (r == 0 || seconds < best) best = seconds;
+    if (r == 0 || wall < bestWall) bestWall = wall;
+    if (r == 0 || cpu < bestCpu) bestCpu = cpu;
   }
-  std::printf("%zu %.6f\n", links, best);
+  std::printf("%zu %.6f %.6f\n", links, bestWall, bestCpu);
   return 0;
 }

@@ -1,5 +1,7 @@
 """Time of a network from Python against the same call in C++, and of the
-conversions. Prints figures, asserts nothing.
+conversions. Prints figures, asserts nothing. Both sides run the generator
+sequentially (threads=1) and report the calling thread's CPU time, which a
+busy machine disturbs far less than the wall time (shown too).
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_benchmark.py build/bench/rux_generate_time
 """
@@ -10,48 +12,53 @@ import time
 import rux
 
 SHAPES = [(10**4, 10, 5), (10**4, 1, 5), (10**5, 1000, 3), (3 * 10**5, 1000, 3)]
-REPEATS = 3
+ROUNDS = 3
 
 
 def cpp_time(timer, shape):
-    """Links and the better wall time of two calls in a C++ process of its own
-    (the first one also warms the process's heap, as earlier calls have in Python)."""
+    """Links, wall and CPU seconds: the better of two calls in a C++ process of
+    its own (the first one also warms the heap, as earlier calls have in Python)."""
     run = subprocess.run([timer] + [str(v) for v in shape] + ["2"], capture_output=True, text=True, check=True)
-    links, seconds = run.stdout.split()
-    return int(links), float(seconds)
+    links, wall, cpu = run.stdout.split()
+    return int(links), float(wall), float(cpu)
+
+
+def python_time(shape):
+    wall, cpu = time.perf_counter(), time.thread_time()
+    net = rux.generate(*shape, stream=rux.Stream(), threads=1)
+    return net, time.perf_counter() - wall, time.thread_time() - cpu
 
 
 def best_of(call):
-    best = None
-    for _ in range(REPEATS):
+    best = float("inf")
+    for _ in range(ROUNDS):
         start = time.perf_counter()
-        result = call()
-        seconds = time.perf_counter() - start
-        best = seconds if best is None else min(best, seconds)
-    return best, result
+        call()
+        best = min(best, time.perf_counter() - start)
+    return best
 
 
 def main(timer):
-    print("%-9s %-9s %9s %9s %9s %7s %9s %9s %11s" % ("NetSize", "NLWs,NpLW", "links", "C++ s", "Python s",
-                                                   "ratio", ".edges us", "scipy s", "networkx s"))
-    for netsize, nlws, nplw in SHAPES:
+    print("%-9s %-9s %9s %9s %9s %7s %9s %9s %9s %9s %10s" % (
+        "NetSize", "NLWs,NpLW", "links", "C++ cpu", "Py cpu", "ratio", "C++ wall", "Py wall", ".edges us",
+        "scipy s", "networkx s"))
+    for shape in SHAPES:
         # C++ and Python rounds alternate, so that a busy machine slows both alike.
-        cpp_seconds = py_seconds = float("inf")
-        for _ in range(REPEATS):
-            links, seconds = cpp_time(timer, (netsize, nlws, nplw))
-            cpp_seconds = min(cpp_seconds, seconds)
+        cpp_wall = cpp_cpu = py_wall = py_cpu = float("inf")
+        for _ in range(ROUNDS):
+            links, wall, cpu = cpp_time(timer, shape)
+            cpp_wall, cpp_cpu = min(cpp_wall, wall), min(cpp_cpu, cpu)
             for _ in range(2):
-                start = time.perf_counter()
-                net = rux.generate(netsize, nlws, nplw, stream=rux.Stream())
-                py_seconds = min(py_seconds, time.perf_counter() - start)
+                net, wall, cpu = python_time(shape)
+                py_wall, py_cpu = min(py_wall, wall), min(py_cpu, cpu)
             if net.number_of_edges() != links:
                 raise SystemExit("the module and the library made different networks")
-        edges_seconds, _ = best_of(lambda: net.edges)
-        scipy_seconds, _ = best_of(net.to_scipy)
-        nx_seconds, _ = best_of(net.to_networkx) if netsize <= 10**5 else (float("nan"), None)
-        print("%-9d %-9s %9d %9.3f %9.3f %7.3f %9.1f %9.3f %11.2f" % (
-            netsize, "%d,%d" % (nlws, nplw), links, cpp_seconds, py_seconds, py_seconds / cpp_seconds,
-            edges_seconds * 1e6, scipy_seconds, nx_seconds))
+        edges = best_of(lambda: net.edges)
+        scipy = best_of(net.to_scipy)
+        networkx = best_of(net.to_networkx) if shape[0] <= 10**5 else float("nan")
+        print("%-9d %-9s %9d %9.3f %9.3f %7.3f %9.3f %9.3f %9.1f %9.3f %10.2f" % (
+            shape[0], "%d,%d" % shape[1:], links, cpp_cpu, py_cpu, py_cpu / cpp_cpu, cpp_wall, py_wall,
+            edges * 1e6, scipy, networkx))
         sys.stdout.flush()
 
 
