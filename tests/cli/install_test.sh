@@ -25,6 +25,9 @@ for module in "$build"/*.mex; do
   [ -e "$module" ] || continue
   name=$(basename "$module")
   [ -f "$prefix/$mexdir/$name" ] || { fail "$name is not in $mexdir"; continue; }
+  # Its help file, where Octave and MATLAB look for it: beside the module.
+  help=$source/gateway/help/${name%.mex}.m
+  if [ -f "$help" ]; then cmp -s "$help" "$prefix/$mexdir/${name%.mex}.m" || fail "${name%.mex}.m is not beside $name"; fi
   if command -v octave-cli >/dev/null && [ "$name" = rux.mex ]; then
     # No history, no startup files: nothing in HOME or the working folder
     # changes what Octave does or prints.
