@@ -56,9 +56,15 @@ void RebuildWorldShares(NetworkState& S) {
 }
 
 int32_t LocateWorld(const NetworkState& S, double u, int32_t current) {
-  // The sums are strictly increasing: the first one at or above u is the entry.
-  const auto it = std::lower_bound(S.WorldCum.begin(), S.WorldCum.end(), u);
-  return it == S.WorldCum.end() ? current : static_cast<int32_t>(it - S.WorldCum.begin());
+  // The sums are strictly increasing: the first one at or above u is the
+  // entry. They lie within a few units in the last place of (k + 1) / n, so
+  // it is found next to floor(u * n) instead of by a binary search.
+  const std::vector<double>& cum = S.WorldCum;
+  const int32_t n = static_cast<int32_t>(cum.size());
+  int32_t k = std::min(std::max(static_cast<int32_t>(u * n), 0), n - 1);
+  while (k > 0 && cum[k - 1] >= u) --k;
+  while (k < n && cum[k] < u) ++k;
+  return k == n ? current : k;
 }
 
 std::optional<double> ChooseWorld(NetworkState& S) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
+#include "internal_neighbours.h"
 #include "reference/network_state.h"
 
 namespace {
@@ -48,6 +51,38 @@ TEST(NetworkState, PairTallyIsSymmetric) {
   EXPECT_EQ(tally.Pair(1, 3), 2);
   EXPECT_EQ(tally.Pair(3, 1), 2);
   EXPECT_EQ(tally.Pair(0, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The window question against a plain scan, for members whose neighbours fit
+// in their record and members with a side list, while links come and go.
+TEST(InternalNeighbours, AnswersTheWindowQuestionLikeAScan) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 300; ++trial) {
+    rux::InternalNeighbours N;
+    N.Activate(1);
+    std::vector<int32_t> held;
+    const int32_t range = 40 + static_cast<int32_t>(random() % 400);
+    for (int step = 0; step < 60; ++step) {
+      const int32_t q = static_cast<int32_t>(random() % range);
+      const auto at = std::find(held.begin(), held.end(), q);
+      if (at == held.end()) {
+        N.Add(0, q);
+        held.push_back(q);
+      } else if (random() % 3 == 0) {
+        N.Remove(0, q);
+        held.erase(at);
+      }
+      for (int32_t lo = -rux::kWindow; lo <= range; ++lo) {
+        bool expected = false;
+        for (int32_t p : held) expected |= p >= lo && p < lo + rux::kWindow;
+        ASSERT_EQ(N.AnyWithin(0, lo), expected) << "trial " << trial << " step " << step << " lo " << lo;
+      }
+    }
+  }
 }
 
 }  // namespace
