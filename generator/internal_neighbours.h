@@ -127,20 +127,9 @@ class InternalNeighbours {
   static bool IsOverflow(const NeighbourRecord& r) { return r.Slot[0] < 0 && r.Slot[0] != kEmptySlot; }
 
   bool OverflowWithin(const NeighbourRecord& r, int32_t lo, int32_t hi) const {
-    // A binary search without branches on the data: the lists are read at
-    // random, so their comparisons cannot be predicted.
     const std::vector<int32_t>& list = overflow_[r.Slot[0] - kOverflowBase];
-    const int32_t* base = list.data();
-    size_t count = list.size();
-    if (count == 0) return false;
-    while (count > 1) {
-      const size_t half = count / 2;
-      base = base[half - 1] < lo ? base + half : base;
-      count -= half;
-    }
-    // The first entry at or above lo is base or the one after it.
-    base += *base < lo;
-    return base != list.data() + list.size() && *base <= hi;
+    const auto it = std::lower_bound(list.begin(), list.end(), lo);
+    return it != list.end() && *it <= hi;
   }
 
  private:
