@@ -42,3 +42,41 @@ def test_ctrl_c_stops_a_long_call(kind):
     assert float(words[1]) < 2.0 and float(words[6]) > 0.4, stopped  # stopped inside the call, soon
     assert state_line == str(expected_state)
     assert int(edges) > 0
+
+
+HANDLER_CODE = textwrap.dedent("""
+    import os, signal, threading, time
+    import rux
+    calls = []
+    def handler(signum, frame):
+        calls.append(time.perf_counter())
+        {action}
+    signal.signal(signal.SIGUSR1, handler)
+    def send():
+        time.sleep(0.3)
+        signal.pthread_kill(threading.main_thread().ident, signal.SIGUSR1)
+    threading.Thread(target=send, daemon=True).start()
+    try:
+        net = rux.generate(60000, 10, 5)
+        ended = time.perf_counter()
+        print("finished", net.edges.tobytes() == rux.generate(60000, 10, 5, stream=rux.Stream()).edges.tobytes())
+    except RuntimeError as error:
+        ended = time.perf_counter()
+        print("RuntimeError", error)
+    print(len(calls), calls[0] < ended, rux.get_state())
+""")
+
+
+@pytest.mark.parametrize("action,outcome", [
+    ("pass", "finished True"),                      # a handler that returns leaves the call to finish
+    ("rux.get_state()", "RuntimeError this stream is in use by a call that this thread is making"),
+])
+def test_signal_handlers_during_a_call(action, outcome):
+    run = run_python(HANDLER_CODE.format(action=action), timeout=60)
+    assert run.returncode == 0, run.stdout + run.stderr
+    result, after = run.stdout.splitlines()
+    assert result == outcome
+    count, during, state = after.split(" ", 2)
+    assert count == "1" and during == "True"  # the handler ran inside the call
+    if outcome.startswith("RuntimeError"):
+        assert state == "(10000000, 1)"
