@@ -107,4 +107,12 @@ py::object ToNetworkx(const rux::Network& net, py::handle owner) {
   return graph;
 }
 
+py::object ToIgraph(const rux::Network& net, py::handle owner) {
+  py::module_ igraph = py::module_::import("igraph");
+  py::dict attributes;
+  attributes["world"] = WorldsView(net, owner).attr("tolist")();
+  return igraph.attr("Graph")(py::arg("n") = net.NetSize, py::arg("edges") = EdgesView(net, owner),
+                              py::arg("vertex_attrs") = attributes);
+}
+
 }  // namespace ruxpy

@@ -24,4 +24,8 @@ pybind11::object ToDense(const rux::Network& net, pybind11::handle owner, pybind
 // its world as the node attribute "world", and every link.
 pybind11::object ToNetworkx(const rux::Network& net, pybind11::handle owner);
 
+// igraph.Graph with vertices 0 .. NetSize - 1, the vertex attribute "world"
+// and every link as edge i in the order of .edges.
+pybind11::object ToIgraph(const rux::Network& net, pybind11::handle owner);
+
 }  // namespace ruxpy

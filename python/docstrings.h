@@ -166,4 +166,9 @@ constexpr const char* kToNetworkx = R"(to_networkx()
 A networkx.Graph with every node 0 .. N-1, isolated ones included, each with
 the node attribute "world", and every link.)";
 
+constexpr const char* kToIgraph = R"(to_igraph()
+
+An igraph.Graph with every vertex 0 .. N-1, isolated ones included, each with
+the vertex attribute "world", and every link, edge k being row k of .edges.)";
+
 }  // namespace ruxpy::doc

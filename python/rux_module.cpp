@@ -100,6 +100,7 @@ PYBIND11_MODULE(rux, m) {
       .def("to_dense", [](py::object self, py::object dtype) { return ToDense(Net(self), self, dtype); },
            "dtype"_a = "float64", doc::kToDense)
       .def("to_networkx", [](py::object self) { return ToNetworkx(Net(self), self); }, doc::kToNetworkx)
+      .def("to_igraph", [](py::object self) { return ToIgraph(Net(self), self); }, doc::kToIgraph)
       .def(py::pickle(&NetworkState, &NetworkFromState));
 
   m.def("generate", &GenerateFrom, "netsize"_a, "nlws"_a, "nplw"_a, py::kw_only(), "stream"_a = py::none(),

@@ -55,6 +55,16 @@ def test_conversions_agree(net):
     assert graph.number_of_edges() == len(edges)
     assert dict(graph.nodes(data="world")) == dict(enumerate(net.worlds.tolist()))
     np.testing.assert_array_equal(networkx.to_numpy_array(graph, nodelist=range(n)), dense)
+
+    try:
+        import igraph
+    except ImportError:
+        return
+    ig = net.to_igraph()
+    assert isinstance(ig, igraph.Graph) and not ig.is_directed() and ig.vcount() == n
+    assert ig.get_edgelist() == [tuple(link) for link in edges.tolist()]
+    assert ig.vs["world"] == net.worlds.tolist()
+    np.testing.assert_array_equal(np.array(ig.get_adjacency().data).reshape(n, n), dense)
     assert repr(net) == "<rux.Network: %d nodes, %d links, %d worlds>" % (
         n, len(edges), net.number_of_worlds())
 
