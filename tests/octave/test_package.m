@@ -38,4 +38,7 @@ function test_package(cli, tarball, scratch, helped)
 
   pkg('unload', 'rux');
   assert(isempty(which('rux')), 'rux still on the path after pkg unload');
+  pkg('uninstall', 'rux');
+  assert(isempty(pkg('list')), 'rux still listed after pkg uninstall');
+  assert(~exist(installed{1}.dir, 'dir') && ~exist(installed{1}.archprefix, 'dir'), 'pkg uninstall left the package folders');
 end
