@@ -22,7 +22,7 @@ done >"$out/states.txt"
 
 # Each job prints its final "state SEED RANDSTATE" line (or its error) on stderr.
 if [ "$runner" = parallel ]; then
-  seq 0 $((jobs - 1)) | parallel -q --will-cite --halt now,fail=1 \
+  seq 0 $((jobs - 1)) | parallel -q --halt now,fail=1 \
     "$rux" "$size" "$worlds" "$members" --seed '{= $_ = ($_ + 1) * 1327217885 % 2147483647 =}' \
     --rand-state 1 --format mtx --output "$out/net-{}.mtx"
 else
