@@ -54,6 +54,15 @@ def test_cmake_install(tmp_path, expected):
     assert result == expected
 
 
+def test_pip_build_compiles_the_cmake_librarys_sources():
+    import re
+    cmake = (SOURCE / "CMakeLists.txt").read_text()
+    listed = re.search(r"set\(RUX_GENERATOR_SOURCES(.*?)\)", cmake, re.S).group(1).split()
+    globbed = [p.relative_to(SOURCE).as_posix() for p in (SOURCE / "generator").glob("*.cpp")
+               if p.name != "invariants.cpp"]
+    assert sorted(listed) == sorted(globbed)
+
+
 def copy_checkout(destination):
     for name in ("setup.py", "pyproject.toml", "VERSION", "README.md"):
         shutil.copy(SOURCE / name, destination / name)
