@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host_interrupt.h"
 
@@ -134,15 +135,19 @@ void SetOutOfMemory(ErrorText& error, int32_t NetSize) {
                 static_cast<long>(NetSize));
 }
 
-void EnsureHostCopyFits(size_t bytes) {
+void EnsureHostCopyFits(std::initializer_list<size_t> blocks) {
 #ifdef RUX_HOST_OCTAVE
   // Reserved, never touched: what counts is that the host's allocator can
-  // still hand out this much at once. The empty asm keeps the compiler from
-  // dropping the unused allocation.
-  std::unique_ptr<char[]> copy(new char[bytes]);
-  asm volatile("" : : "r"(copy.get()) : "memory");
+  // still hand out these blocks together. The empty asm keeps the compiler
+  // from dropping the unused allocations.
+  std::vector<std::unique_ptr<char[]>> copies;
+  copies.reserve(blocks.size());
+  for (const size_t bytes : blocks) {
+    copies.emplace_back(new char[bytes]);
+    asm volatile("" : : "r"(copies.back().get()) : "memory");
+  }
 #else
-  (void)bytes;
+  (void)blocks;
 #endif
 }
 

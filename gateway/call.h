@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "mex.h"
 #include <rux/rux.h>
@@ -65,9 +66,10 @@ void ServeCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], const
 
 // Octave copies each output after the module returns, and raises its own
 // error, outside the module, when that copy does not fit. Before the stream
-// moves, an entry reserves and releases the memory of that copy; on any other
-// host this does nothing. Throws std::bad_alloc when it does not fit.
-void EnsureHostCopyFits(size_t bytes);
+// moves, an entry reserves the blocks of that copy all at once and releases
+// them; on any other host this does nothing. Throws std::bad_alloc when they
+// do not fit.
+void EnsureHostCopyFits(std::initializer_list<size_t> blocks);
 
 // The last step of a successful call: a pending interrupt still ends it (the
 // host would otherwise act on it after the call, with the stream moved);

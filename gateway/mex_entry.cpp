@@ -71,7 +71,7 @@ void MakeDenseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatewa
       A[high * n + low] = 1.0;
     }
   }
-  rux_gateway::EnsureHostCopyFits(n * n * sizeof(double));
+  rux_gateway::EnsureHostCopyFits({n * n * sizeof(double)});
   rux_gateway::CommitStream(call, stream);
 }
 

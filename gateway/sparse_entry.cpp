@@ -48,10 +48,6 @@ mxArray* CreateStateOutput(const rux::StreamState& state) {
   return output;
 }
 
-size_t SparseBytes(size_t n, size_t entries) {
-  return std::max<size_t>(entries, 1) * (sizeof(double) + sizeof(mwIndex)) + (n + 1) * sizeof(mwIndex);
-}
-
 void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gateway::ErrorText& error) {
   const rux_gateway::CallArguments& args = call.Args;
   rux::StreamState stream = args.HasStreamState ? args.StreamState : rux::GetStreamState();
@@ -69,7 +65,9 @@ void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatew
   rux_gateway::FillSymmetricColumns(network.Links, n, mxGetJc(matrix), mxGetIr(matrix), mxGetPr(matrix));
   std::vector<rux::Link>().swap(network.Links);
   std::vector<int32_t>().swap(network.NodeWorld);
-  rux_gateway::EnsureHostCopyFits(SparseBytes(n, entries));
+  // The host's copy: values, row indices and column starts.
+  const size_t room = std::max<size_t>(entries, 1);
+  rux_gateway::EnsureHostCopyFits({room * sizeof(double), room * sizeof(mwIndex), (n + 1) * sizeof(mwIndex)});
   if (call.OutputCount >= 2) {
     plhs[1] = CreateStateOutput(stream);
     if (plhs[1] == nullptr) {

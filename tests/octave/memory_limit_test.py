@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""A call that runs out of memory in Octave leaves the stream where it was.
+
+Octave copies a module's output after the module has returned, and when that
+copy does not fit it raises its own error: if the module had moved its stream
+by then, the failed call would still have used up a network. The modules make
+sure beforehand that the copy fits. Under address-space limits around the
+point where a call starts to fit (found by bisection, then stepped below it),
+every call must either succeed, after which the next call continues the
+stream, or fail, after which the next call gives the stream's first network.
+
+usage: memory_limit_test.py OCTAVE_CLI MODULE_DIR CLI
+"""
+import re
+import resource
+import subprocess
+import sys
+
+CALLS = [("rux", (6000, 100, 5)), ("ruxsparse", (300000, 30000, 5))]
+NEXT = (30, 3, 3)
+MB = 1 << 20
+
+
+def cli_links(cli, args, state=None):
+    options = ["--seed", str(state[0]), "--rand-state", str(state[1])] if state else []
+    run = subprocess.run([cli, *map(str, args), *options], capture_output=True, text=True, check=True)
+    links = sorted(tuple(map(int, line.split())) for line in run.stdout.splitlines()
+                   if line and not line.startswith("#"))
+    seed, rand_state = re.search(r"state (\d+) (\d+)", run.stderr).groups()
+    return links, (int(seed), int(rand_state))
+
+
+def octave_run(octave, module_dir, name, args, limit):
+    """Outcome of name(args) in a fresh Octave limited to `limit` bytes of
+    address space ('ok', an error identifier, or None when Octave did not get
+    that far), and the links of the module's next call."""
+    def limit_address_space():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    script = (f"addpath('{module_dir}'); try, X = {name}({', '.join(map(str, args))}); clear X; r = 'ok'; "
+              f"catch err, r = err.identifier; if isempty(r), r = ['(' err.message ')']; end, end; "
+              f"printf('OUTCOME %s\\n', r); B = full({name}({', '.join(map(str, NEXT))})); "
+              f"[i, j] = find(triu(B)); printf('LINKS %s\\n', sprintf('%d %d;', [i j]' - 1));")
+    run = subprocess.run([octave, "--no-history", "--norc", "--quiet", "--no-gui", "--eval", script],
+                         capture_output=True, text=True, preexec_fn=limit_address_space, timeout=300)
+    outcome = re.search(r"^OUTCOME (.*)$", run.stdout, re.M)
+    found = re.search(r"^LINKS (.*)$", run.stdout, re.M)
+    links = None
+    if found:
+        links = sorted(tuple(map(int, p.split())) for p in found.group(1).split(";") if p.strip())
+    return (outcome.group(1) if outcome else None), links
+
+
+def main():
+    octave, module_dir, cli = sys.argv[1:4]
+    first, _ = cli_links(cli, NEXT)
+    failures = []
+    for name, args in CALLS:
+        _, after = cli_links(cli, args)
+        chained, _ = cli_links(cli, NEXT, after)
+        checked = {}
+
+        def check(limit):
+            if limit not in checked:
+                outcome, links = octave_run(octave, module_dir, name, args, limit)
+                checked[limit] = outcome
+                what = f"{name}{args} under {limit // MB} MB"
+                if outcome == "ok" and links != chained:
+                    failures.append(f"{what}: succeeded, and the next call did not continue the stream")
+                elif outcome not in (None, "ok"):
+                    if outcome != "rux:outOfMemory":
+                        failures.append(f"{what}: failed with {outcome}, not rux:outOfMemory")
+                    if links != first:
+                        failures.append(f"{what}: failed with {outcome}, and the stream moved")
+                print(f"{what}: {outcome}")
+            return checked[limit]
+
+        low, high = 128 * MB, 2048 * MB
+        if check(high) != "ok":
+            failures.append(f"{name}{args} fails even under {high // MB} MB")
+            continue
+        while high - low > MB:
+            middle = (low + high) // 2
+            if check(middle) == "ok":
+                high = middle
+            else:
+                low = middle
+        for below in (1, 2, 4, 8, 16, 32, 64):
+            check(high - below * MB)
+        print(f"{name}{args}: fits from about {high // MB} MB of address space")
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
