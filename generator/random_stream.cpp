@@ -32,7 +32,7 @@ RandJump RandJumpFor(uint64_t k) {
 }
 
 StreamState AdvanceStream(StreamState stream, uint64_t k) {
-  for (uint64_t i = 0; i < k; ++i) stream.Seed = StepSeed(stream.Seed, NextRand(stream.RandState));
+  for (uint64_t i = 0; i < k; ++i) stream.Seed = NextSeed(stream.Seed, NextRand(stream.RandState));
   return stream;
 }
 

@@ -1,0 +1,226 @@
+// The first attempt of a long run that may succeed, found by a whole team.
+//
+// In the runs of attempts that the model repeats until one succeeds, an
+// attempt that fails changes nothing, so until the first success the run is
+// a pure function of the stream. The stream is cut into chunks of
+// kSearchChunkAttempts attempts (two draws each), dealt out round-robin to
+// the team. Each member generates its chunk's draws itself, in two passes:
+// the first makes the chunk's contribution y (the Seed recurrence started
+// from 0 on the chunk's source values, which jump ahead in O(log k)) and
+// publishes it one chunk ahead; the second, once every earlier chunk's y is
+// out, makes the Seeds from Seed(start) = 48271^D Seed(previous) + y and
+// tests the attempts. The first candidate in stream order is tracked with an
+// atomic minimum; members stop at the first chunk past it. The answer is the
+// one the sequential walk gives, for any team size.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "random_stream.h"
+#include "worker_team.h"
+
+namespace rux {
+
+constexpr int32_t kSearchChunkAttempts = 256;
+constexpr int32_t kSearchChunkDraws = 2 * kSearchChunkAttempts;
+// Independent Seed chains per chunk, interleaved to hide the latency of the
+// product.
+constexpr int32_t kSearchLanes = 4;
+constexpr int32_t kSearchLaneDraws = kSearchChunkDraws / kSearchLanes;
+// Pauses a member waits for a contribution before it makes it itself.
+constexpr int kSearchPatience = 64;
+
+// The stream one draw back: the step is a bijection for every source value.
+StreamState StepBack(StreamState stream);
+
+// A chunk's source states at its lane starts and their Seed contributions.
+struct ChunkLanes {
+  uint32_t Rand[kSearchLanes];
+  uint32_t Contribution[kSearchLanes];
+  uint32_t ChunkContribution;
+};
+
+// Pass one over the chunk whose source state at its start is rand.
+void PrepareChunk(uint32_t rand, ChunkLanes& lanes);
+// Pass two: the Seeds of the chunk's draws in stream order (draw = Seed / M),
+// from the Seed at its start.
+void GenerateChunkSeeds(const ChunkLanes& lanes, uint32_t seed, uint32_t* seeds);
+
+// A chunk's y beside the chunk's tag, in one word: tag * 2^31 + y, 0 while
+// empty. Tags stay below 2^33.
+struct alignas(64) ChunkSlot {
+  std::atomic<uint64_t> Entry{0};
+};
+
+// Stores y for the chunk tagged tag unless the slot holds a later chunk.
+inline void PublishContribution(ChunkSlot& slot, uint64_t tag, uint32_t y) {
+  const uint64_t entry = tag << 31 | y;
+  uint64_t held = slot.Entry.load(std::memory_order_relaxed);
+  while (held < entry && !slot.Entry.compare_exchange_weak(held, entry, std::memory_order_relaxed)) {
+  }
+}
+
+struct alignas(64) MemberRecord {
+  uint64_t Candidate;      // first candidate this member found, or none
+  StreamState Replay;      // the stream where the caller resumes for it
+  uint64_t LastPublished;  // highest chunk whose y it published
+};
+
+// The team of a call and the bookkeeping its searches share; made at the
+// first search that is long enough, kept until the call ends.
+struct ParallelSearch {
+  explicit ParallelSearch(int threads);
+
+  WorkerTeam Team;
+  // Contributions by chunk tag; room for the few rounds members can lag.
+  std::unique_ptr<ChunkSlot[]> Ring;
+  uint64_t RingSize;
+  uint64_t TagBase = 1;  // tag of the first chunk of the next search
+  std::vector<MemberRecord> Records;
+  std::atomic<uint64_t> Best{0};
+  uint32_t ChunkFactor;  // 48271^kSearchChunkDraws
+  RandJump RoundJump;    // the source over one round of chunks
+  uint64_t Searches = 0;  // parallel searches run, for tests
+};
+
+// Where a parallel search ends: the candidate's index from the start, and the
+// stream before the attempt just ahead of it (before the candidate itself when
+// it is the first attempt). The caller resumes there, so that the last miss
+// sets whatever the misses leave behind, exactly as in the sequential walk.
+struct SearchOutcome {
+  uint64_t Candidate;
+  uint64_t Skipped;  // attempts before Replay
+  StreamState Replay;
+};
+
+namespace detail {
+
+template <typename Test, typename Poll>
+struct SearchJob {
+  ParallelSearch* Search;
+  StreamState Start;
+  const Test* Check;
+  Poll* PollCaller;
+};
+
+inline void LowerBest(std::atomic<uint64_t>& best, uint64_t value) {
+  uint64_t seen = best.load();
+  while (value < seen && !best.compare_exchange_weak(seen, value)) {
+  }
+}
+
+// The stream before attempt `attempt` of the chunk that starts at chunkStart.
+StreamState StreamBeforeAttempt(StreamState chunkStart, uint64_t chunk, int32_t attempt, StreamState start);
+
+template <typename Test, typename Poll>
+void SearchMember(void* context, int member) {
+  auto& job = *static_cast<SearchJob<Test, Poll>*>(context);
+  ParallelSearch& P = *job.Search;
+  const uint64_t members = static_cast<uint64_t>(P.Team.Size());
+  MemberRecord& record = P.Records[static_cast<size_t>(member)];
+  alignas(64) uint32_t seeds[kSearchChunkDraws];
+
+  auto publish = [&](uint64_t chunk, uint32_t y) {
+    PublishContribution(P.Ring[(P.TagBase + chunk) % P.RingSize], P.TagBase + chunk, y);
+    record.LastPublished = chunk;
+  };
+  // The contribution y of `chunk`, which its member publishes one chunk
+  // ahead. A member that lags (the system took its processor away) would
+  // hold up the whole team, so after a short wait y is made here instead
+  // (and published: both copies are equal). False when the search no longer
+  // needs chunk `needed`.
+  auto awaitContribution = [&](uint64_t chunk, uint64_t needed, uint32_t& y) {
+    const uint64_t tag = P.TagBase + chunk;
+    ChunkSlot& slot = P.Ring[tag % P.RingSize];
+    for (int spins = 0;; ++spins) {
+      const uint64_t held = slot.Entry.load(std::memory_order_relaxed);
+      if (held >> 31 == tag) {
+        y = static_cast<uint32_t>(held & kStreamModulus);
+        return true;
+      }
+      if (held >> 31 > tag) break;  // this member lags: the slot moved on
+      if (P.Team.Cancelled() || P.Best.load(std::memory_order_relaxed) < needed * kSearchChunkAttempts)
+        return false;
+      if (spins == kSearchPatience) break;
+      SpinPause();
+    }
+    ChunkLanes lanes;
+    PrepareChunk(RandJumpFor(chunk * kSearchChunkDraws).Apply(job.Start.RandState), lanes);
+    y = lanes.ChunkContribution;
+    PublishContribution(slot, tag, y);
+    return true;
+  };
+
+  uint64_t chunk = static_cast<uint64_t>(member);
+  uint32_t rand = RandJumpFor(chunk * kSearchChunkDraws).Apply(job.Start.RandState);
+  ChunkLanes now, next;
+  PrepareChunk(rand, now);
+  publish(chunk, now.ChunkContribution);
+  uint64_t known = 0;  // the Seed at the start of chunk `known` is knownSeed
+  uint32_t knownSeed = job.Start.Seed;
+  for (;;) {
+    if (P.Team.Cancelled()) return;
+    const uint32_t nextRand = P.RoundJump.Apply(rand);
+    PrepareChunk(nextRand, next);
+    publish(chunk + members, next.ChunkContribution);
+    for (; known < chunk; ++known) {
+      uint32_t y = 0;
+      if (!awaitContribution(known, chunk, y)) return;
+      knownSeed = FoldMersenne(static_cast<uint64_t>(P.ChunkFactor) * knownSeed + y);
+    }
+    GenerateChunkSeeds(now, knownSeed, seeds);
+    const int32_t hit = (*job.Check)(static_cast<const uint32_t*>(seeds), kSearchChunkAttempts);
+    if (hit < kSearchChunkAttempts) {
+      record.Candidate = chunk * kSearchChunkAttempts + static_cast<uint64_t>(hit);
+      record.Replay = StreamBeforeAttempt({knownSeed, rand}, chunk, hit, job.Start);
+      LowerBest(P.Best, record.Candidate);
+      return;
+    }
+    if (member == 0) (*job.PollCaller)(static_cast<uint32_t>(kSearchChunkAttempts * members));
+    if (P.Best.load(std::memory_order_relaxed) < (chunk + members) * kSearchChunkAttempts) return;
+    chunk += members;
+    rand = nextRand;
+    now = next;
+  }
+}
+
+}  // namespace detail
+
+// The first attempt from start on for which check says it may succeed.
+// check(seeds, count) looks at count attempts, seeds[2i] and seeds[2i + 1]
+// being the Seeds of attempt i's two draws, and returns the first one that
+// may succeed,
+// or count; it runs on every member at once and must only read shared data.
+// poll(attempts) runs on the calling thread after each of its chunks and may
+// throw to stop the search (the team then stops too). There must be a
+// candidate somewhere ahead: the search runs until it finds one.
+template <typename Test, typename Poll>
+SearchOutcome FindFirstCandidate(ParallelSearch& P, StreamState start, const Test& check, Poll poll) {
+  for (MemberRecord& record : P.Records) record = {UINT64_MAX, start, 0};
+  P.Best.store(UINT64_MAX);
+  detail::SearchJob<Test, Poll> job{&P, start, &check, &poll};
+  struct AdvanceTags {  // also after an exception: the ring's tags stay unique
+    ParallelSearch& P;
+    ~AdvanceTags() {
+      uint64_t last = 0;
+      for (const MemberRecord& record : P.Records) last = std::max(last, record.LastPublished);
+      P.TagBase += last + 1;
+    }
+  } advance{P};
+  if (P.TagBase > (uint64_t{1} << 32)) {  // start the tags afresh, long before 2^33
+    for (uint64_t i = 0; i < P.RingSize; ++i) P.Ring[i].Entry.store(0, std::memory_order_relaxed);
+    P.TagBase = 1;
+  }
+  P.Team.Run(&detail::SearchMember<Test, Poll>, &job);
+  ++P.Searches;
+  const MemberRecord* first = &P.Records[0];
+  for (const MemberRecord& record : P.Records)
+    if (record.Candidate < first->Candidate) first = &record;
+  return {first->Candidate, first->Candidate == 0 ? 0 : first->Candidate - 1, first->Replay};
+}
+
+}  // namespace rux

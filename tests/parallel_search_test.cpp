@@ -1,0 +1,171 @@
+// The team search against the plain sequential walk of the stream.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "parallel_search.h"
+#include "random_stream.h"
+#include "thread_count.h"
+#include "worker_team.h"
+#include <rux/rux.h>
+
+namespace {
+
+using rux::StreamState;
+
+StreamState BeforeAttempt(StreamState start, uint64_t attempt) {
+  for (uint64_t i = 0; i < 2 * attempt; ++i) rux::DrawUniform(start);
+  return start;
+}
+
+// Candidates are the attempts whose two Seeds are one of a few pairs taken
+// from the stream; a wrong Seed anywhere makes no attempt qualify.
+struct MarkedAttempts {
+  std::vector<std::pair<uint32_t, uint32_t>> marks;
+  int32_t operator()(const uint32_t* seeds, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i)
+      for (const auto& [x1, x2] : marks)
+        if (seeds[2 * i] == x1 && seeds[2 * i + 1] == x2) return i;
+    return count;
+  }
+};
+
+MarkedAttempts MarkAt(StreamState start, std::vector<uint64_t> attempts) {
+  MarkedAttempts marks;
+  for (uint64_t a : attempts) {
+    StreamState s = BeforeAttempt(start, a);
+    rux::DrawUniform(s);
+    const uint32_t x1 = s.Seed;
+    rux::DrawUniform(s);
+    marks.marks.push_back({x1, s.Seed});
+  }
+  return marks;
+}
+
+TEST(ParallelSearch, StepBackUndoesTheStep) {
+  for (StreamState s : {rux::LoadStreamState, StreamState{0u, 0u}, StreamState{2147483646u, 0xFFFFFFFFu}}) {
+    for (int i = 0; i < 1000; ++i) {
+      StreamState next = s;
+      rux::DrawUniform(next);
+      ASSERT_EQ(rux::StepBack(next), s);
+      s = next;
+    }
+  }
+}
+
+TEST(ParallelSearch, ChunkSeedsAreTheStream) {
+  const StreamState start{123456789u, 987654321u};
+  rux::ChunkLanes lanes;
+  rux::PrepareChunk(start.RandState, lanes);
+  std::vector<uint32_t> seeds(rux::kSearchChunkDraws);
+  rux::GenerateChunkSeeds(lanes, start.Seed, seeds.data());
+  StreamState s = start;
+  for (int32_t i = 0; i < rux::kSearchChunkDraws; ++i) {
+    rux::DrawUniform(s);
+    ASSERT_EQ(seeds[i], s.Seed) << i;
+  }
+  // The chunk's contribution carries the Seed over the whole chunk.
+  EXPECT_EQ(rux::FoldMersenne(uint64_t{rux::SeedFactor(rux::kSearchChunkDraws)} * start.Seed +
+                              lanes.ChunkContribution),
+            s.Seed);
+}
+
+// First candidates at the start, at and around chunk and round boundaries and
+// far out, for teams of one, two, an odd count and more than the cores.
+TEST(ParallelSearch, FindsTheFirstCandidateForEveryTeamSize) {
+  const uint64_t L = rux::kSearchChunkAttempts;
+  for (int threads : {1, 2, 3, 5, 32}) {
+    rux::ParallelSearch search(threads);
+    const uint64_t T = static_cast<uint64_t>(search.Team.Size());
+    const std::vector<uint64_t> firsts = {0, 1, 2, L - 1, L, L + 1, 2 * L, T * L - 1, T * L, T * L + 1,
+                                          3 * T * L + 7, 100003};
+    StreamState start{10000000u, 1u};
+    for (uint64_t first : firsts) {
+      // Later candidates too, some in the same chunk, to be ignored.
+      const MarkedAttempts marks = MarkAt(start, {first + 5 * L, first, first + 1, first + 3});
+      uint64_t polls = 0;
+      const rux::SearchOutcome got =
+          rux::FindFirstCandidate(search, start, marks, [&](uint32_t attempts) { polls += attempts; });
+      ASSERT_EQ(got.Candidate, first) << threads << " threads";
+      const uint64_t skipped = first == 0 ? 0 : first - 1;
+      EXPECT_EQ(got.Skipped, skipped);
+      EXPECT_EQ(got.Replay, BeforeAttempt(start, skipped)) << threads << " threads, first " << first;
+      start = BeforeAttempt(start, first + 1);  // the next search starts where this one ended
+    }
+    EXPECT_EQ(search.Searches, firsts.size());
+  }
+}
+
+TEST(ParallelSearch, CallerStopEndsTheWholeTeamAndTheTeamStaysUsable) {
+  rux::ParallelSearch search(4);
+  const StreamState start{42u, 4242u};
+  const MarkedAttempts never{{{2.0, 2.0}}};
+  int polls = 0;
+  EXPECT_THROW(rux::FindFirstCandidate(search, start, never,
+                                       [&](uint32_t) {
+                                         if (++polls == 50) throw rux::Interrupted();
+                                       }),
+               rux::Interrupted);
+  const MarkedAttempts marks = MarkAt(start, {777});
+  EXPECT_EQ(rux::FindFirstCandidate(search, start, marks, [](uint32_t) {}).Candidate, 777u);
+}
+
+// A member's failure reaches the caller as the same exception, whichever
+// member it struck.
+TEST(ParallelSearch, MemberFailureReachesTheCaller) {
+  rux::ParallelSearch search(3);
+  const StreamState start{7u, 7u};
+  const uint64_t L = rux::kSearchChunkAttempts;
+  const MarkedAttempts trap = MarkAt(start, {2 * L + 9});  // in member 2's first chunk
+  struct Failing {
+    const MarkedAttempts& trap;
+    int32_t operator()(const uint32_t* seeds, int32_t count) const {
+      if (trap(seeds, count) < count) throw std::bad_alloc();
+      return count;
+    }
+  } failing{trap};
+  EXPECT_THROW(rux::FindFirstCandidate(search, start, failing, [](uint32_t) {}), std::bad_alloc);
+  const MarkedAttempts marks = MarkAt(start, {2 * L + 9});
+  EXPECT_EQ(rux::FindFirstCandidate(search, start, marks, [](uint32_t) {}).Candidate, 2 * L + 9);
+}
+
+TEST(ThreadCount, ParsesAndResolves) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int count;
+  };
+  const Case cases[] = {{"4", true, 4},   {" 12 ", true, 12}, {"0", true, 0},     {"256", true, 256},
+                        {"257", false, 0}, {"-1", false, 0},  {"", false, 0},     {"four", false, 0},
+                        {"4x", false, 0},  {"+4", false, 0},  {"1e3", false, 0}, {"99999999999999999999", false, 0}};
+  for (const Case& c : cases) {
+    int count = -7;
+    EXPECT_EQ(rux::ParseThreadCount(c.text, count), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(count, c.count) << c.text;
+    }
+  }
+  EXPECT_GE(rux::AvailableHardwareThreads(), 1);
+  EXPECT_EQ(rux::ResolveThreadCount(3), 3);
+  EXPECT_EQ(rux::ResolveThreadCount(100000), rux::kMaxThreads);
+  EXPECT_THROW(rux::ResolveThreadCount(-1), std::invalid_argument);
+  setenv("RUX_THREADS", "5", 1);
+  EXPECT_EQ(rux::ResolveThreadCount(0), 5);
+  EXPECT_EQ(rux::ResolveThreadCount(2), 2);  // the caller's number comes first
+  setenv("RUX_THREADS", "0", 1);
+  EXPECT_EQ(rux::ResolveThreadCount(0), rux::AvailableHardwareThreads());
+  setenv("RUX_THREADS", "lots", 1);
+  try {
+    rux::ResolveThreadCount(0);
+    ADD_FAILURE() << "a bad RUX_THREADS was accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("RUX_THREADS"), std::string::npos);
+  }
+  unsetenv("RUX_THREADS");
+  EXPECT_EQ(rux::ResolveThreadCount(0), rux::AvailableHardwareThreads());
+}
+
+}  // namespace
