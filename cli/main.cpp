@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "buffered_writer.h"
 #include "formats.h"
@@ -71,6 +72,7 @@ void Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrit
     rux::GenerateOptions options;
     options.Progress = progress.Observer();
     options.StopRequested = stopRequested;
+    options.Threads = o.Threads;
     const rux::Network net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, options);
     progress.Clear();
     const NetworkLabel label{k, o.Count, NLWs, NpLW};
@@ -128,6 +130,10 @@ int main(int argc, char** argv) {
     progress.Clear();
     std::fprintf(stderr, "rux: %s\n", e.what());
     exitStatus = kWriteFailed;
+  } catch (const std::invalid_argument& e) {  // a bad RUX_THREADS
+    progress.Clear();
+    std::fprintf(stderr, "rux: %s\n", e.what());
+    exitStatus = kBadArguments;
   } catch (const std::bad_alloc&) {
     progress.Clear();
     std::fprintf(stderr, "rux: out of memory at network %lld of %lld\n", static_cast<long long>(at.Network),

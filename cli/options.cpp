@@ -44,6 +44,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   NumberArgument count{"--count", "", 1, INT32_MAX};
   NumberArgument seed{"--seed", "", 0, 2147483646};
   NumberArgument randState{"--rand-state", "", 0, UINT32_MAX};
+  NumberArgument threads{"--threads", "", 0, 256};
   app.add_option("NetSize", netSize.Text, "nodes of the finished network")->required()->type_name("INT");
   app.add_option("NLWs", nlws.Text, "local worlds seeded at the start")->required()->type_name("INT");
   app.add_option("NpLW", nplw.Text, "nodes in each seeded world")->required()->type_name("INT");
@@ -53,6 +54,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ->type_name("INT");
   app.add_option("--rand-state", randState.Text,
                  "initial state of the 15-bit source (any 32-bit unsigned value)")
+      ->type_name("INT");
+  app.add_option("--threads", threads.Text,
+                 "threads for the long searches (0 .. 256; default 0: the environment variable "
+                 "RUX_THREADS, else every hardware thread available); the networks are the same "
+                 "for every number")
       ->type_name("INT");
   app.add_option("--format", format,
                  "edges (default): '#' line, then 'i j' lines; mtx: Matrix Market coordinate "
@@ -78,10 +84,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
     return kBadArguments;
   }
   // Every number is decimal, whatever CLI11 would make of "010" or "0x10".
-  int64_t countValue = o.Count, seedValue = o.Seed, randStateValue = o.RandState;
+  int64_t countValue = o.Count, seedValue = o.Seed, randStateValue = o.RandState, threadsValue = o.Threads;
   const std::pair<NumberArgument*, int64_t*> numbers[] = {
-      {&netSize, &o.NetSize}, {&nlws, &o.NLWs}, {&nplw, &o.NpLW},
-      {&count, &countValue},  {&seed, &seedValue}, {&randState, &randStateValue}};
+      {&netSize, &o.NetSize}, {&nlws, &o.NLWs},          {&nplw, &o.NpLW},
+      {&count, &countValue},  {&seed, &seedValue},       {&randState, &randStateValue},
+      {&threads, &threadsValue}};
   for (const auto& [argument, value] : numbers) {
     if (app.count(argument->Name) == 0) continue;
     const std::string numberProblem =
@@ -91,6 +98,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   o.Count = countValue;
   o.Seed = static_cast<uint32_t>(seedValue);
   o.RandState = static_cast<uint32_t>(randStateValue);
+  o.Threads = static_cast<int>(threadsValue);
   const std::string problem = rux::CheckArguments(o.NetSize, o.NLWs, o.NpLW);
   if (!problem.empty()) return Reject(problem);
   o.OutputFormat = *ParseFormat(format);

@@ -22,6 +22,7 @@ struct Options {
   Format OutputFormat = Format::Edges;
   std::string Output;  // file name pattern; empty: standard output
   bool Stats = false;
+  int Threads = 0;  // 0: RUX_THREADS, else every hardware thread
 };
 
 // Fills options from the command line. Returns -1 when the run goes on,

@@ -2,9 +2,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "build_network.h"
 #include "events.h"
 #include "random_stream.h"
 #include "selection.h"
+#include "thread_count.h"
 
 #ifdef RUX_CHECK_INVARIANTS
 #include "invariants.h"
@@ -54,31 +56,6 @@ void RunGrowthIteration(NetworkState& S) {
   }
 }
 
-// Builds the network of one call from a copy of stream; the caller's stream
-// is touched only by a call that succeeds, so a failure of any kind (bad
-// arguments, memory, a stop) leaves it as it was.
-NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const StreamState& stream,
-                          const GenerateOptions& options) {
-  const std::string problem = CheckArguments(NetSize, NLWs, NpLW);
-  if (!problem.empty()) throw std::invalid_argument(problem);
-  const std::string badStream = CheckStreamState(stream);
-  if (!badStream.empty()) throw std::invalid_argument(badStream);
-  NetworkState S = CreateNetworkState(NetSize, NLWs, NpLW);
-  S.Stream = stream;
-  if (options.StopRequested) S.StopRequested = &options.StopRequested;
-  SeedWorlds(S);
-  RUX_AFTER_EVENT(S);
-  constexpr uint32_t kProgressInterval = 1u << 12;
-  for (uint32_t iteration = 1; S.NodeCount < S.NetSize; ++iteration) {
-    RunGrowthIteration(S);
-    StopCheck(S, 16);
-    if (options.Progress && iteration % kProgressInterval == 0) options.Progress(S.NodeCount);
-  }
-  LinkIsolatedNodes(S);
-  RUX_AFTER_EVENT(S);
-  return S;
-}
-
 // The links of S sorted as Network holds them; S's lists are released on the
 // way to keep the peak low.
 Network CollectLinks(NetworkState& S) {
@@ -104,6 +81,35 @@ Network CollectLinks(NetworkState& S) {
 }
 
 }  // namespace
+
+NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const StreamState& stream,
+                          const GenerateOptions& options, const SearchTuning* tuning) {
+  const std::string problem = CheckArguments(NetSize, NLWs, NpLW);
+  if (!problem.empty()) throw std::invalid_argument(problem);
+  const std::string badStream = CheckStreamState(stream);
+  if (!badStream.empty()) throw std::invalid_argument(badStream);
+  const int threads = ResolveThreadCount(options.Threads);
+  NetworkState S = CreateNetworkState(NetSize, NLWs, NpLW);
+  S.Stream = stream;
+  S.Threads = threads;
+  if (tuning != nullptr) {
+    S.ParallelMinMembers = tuning->ParallelMinMembers;
+    S.SequentialPrelude = tuning->SequentialPrelude;
+  }
+  if (options.StopRequested) S.StopRequested = &options.StopRequested;
+  SeedWorlds(S);
+  RUX_AFTER_EVENT(S);
+  constexpr uint32_t kProgressInterval = 1u << 12;
+  for (uint32_t iteration = 1; S.NodeCount < S.NetSize; ++iteration) {
+    RunGrowthIteration(S);
+    StopCheck(S, 16);
+    if (options.Progress && iteration % kProgressInterval == 0) options.Progress(S.NodeCount);
+  }
+  S.Search.reset();  // the searches are over: the team stops here
+  LinkIsolatedNodes(S);
+  RUX_AFTER_EVENT(S);
+  return S;
+}
 
 Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW, StreamState& stream,
                              const GenerateOptions& options) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fenwick_tree.h"
@@ -9,6 +10,8 @@
 #include <rux/rux.h>
 
 namespace rux {
+
+struct ParallelSearch;
 
 struct WorldRecord {
   // Sum of the members' degrees, inter-world links included; a stored counter
@@ -66,6 +69,16 @@ struct NetworkState {
   // The stream this call draws from: a copy of the caller's, handed back
   // only when the call succeeds.
   StreamState Stream = LoadStreamState;
+  // Threads the long searches may use, and the team that runs them, started
+  // by the first search long enough to need it (parallel_removal_search.h):
+  // a search goes to the team in worlds from ParallelMinMembers members, once
+  // its first SequentialPrelude attempts were all misses. ParallelSearches
+  // counts those that did.
+  int Threads = 1;
+  std::shared_ptr<ParallelSearch> Search;
+  int32_t ParallelMinMembers = 4096;
+  int32_t SequentialPrelude = 512;
+  uint64_t ParallelSearches = 0;
   // Polls the caller's StopQuery now and then (see StopCheck).
   const StopQuery* StopRequested = nullptr;
   uint32_t PollCountdown = 0;

@@ -103,9 +103,8 @@ StreamState StreamBeforeAttempt(StreamState chunkStart, uint64_t chunk, int32_t 
 
 ParallelSearch::ParallelSearch(int threads)
     : Team(threads),
-      RingSize(8 * static_cast<uint64_t>(Team.Size())),
-      ChunkFactor(SeedFactor(kSearchChunkDraws)),
-      RoundJump(RandJumpFor(static_cast<uint64_t>(kSearchChunkDraws) * static_cast<uint64_t>(Team.Size()))) {
+      RingSize(8192),
+      ChunkFactor(SeedFactor(kSearchChunkDraws)) {
   Ring.reset(new ChunkSlot[RingSize]);
   Records.resize(static_cast<size_t>(Team.Size()));
 }

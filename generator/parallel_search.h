@@ -3,15 +3,17 @@
 // In the runs of attempts that the model repeats until one succeeds, an
 // attempt that fails changes nothing, so until the first success the run is
 // a pure function of the stream. The stream is cut into chunks of
-// kSearchChunkAttempts attempts (two draws each), dealt out round-robin to
-// the team. Each member generates its chunk's draws itself, in two passes:
-// the first makes the chunk's contribution y (the Seed recurrence started
-// from 0 on the chunk's source values, which jump ahead in O(log k)) and
-// publishes it one chunk ahead; the second, once every earlier chunk's y is
-// out, makes the Seeds from Seed(start) = 48271^D Seed(previous) + y and
-// tests the attempts. The first candidate in stream order is tracked with an
-// atomic minimum; members stop at the first chunk past it. The answer is the
-// one the sequential walk gives, for any team size.
+// kSearchChunkAttempts attempts (two draws each), which the members of the
+// team claim in order. A member generates its chunk's draws itself, in two
+// passes: the first, made as soon as it claims the chunk, gives the chunk's
+// contribution y (the Seed recurrence started from 0 on the chunk's source
+// values, which jump ahead in O(log k)) and publishes it; the second, made
+// after the first pass of its next chunk, once every earlier chunk's y is
+// out, makes the Seeds from Seed(start) = 48271^D Seed(previous) + y and tests
+// the attempts. The first candidate in stream order is tracked with an atomic
+// minimum; members stop at the first chunk past it. The answer is the one the
+// sequential walk gives, for any team size and any number of members that
+// take part.
 #pragma once
 
 #include <algorithm>
@@ -52,7 +54,7 @@ void GenerateChunkSeeds(const ChunkLanes& lanes, uint32_t seed, uint32_t* seeds)
 
 // A chunk's y beside the chunk's tag, in one word: tag * 2^31 + y, 0 while
 // empty. Tags stay below 2^33.
-struct alignas(64) ChunkSlot {
+struct ChunkSlot {
   std::atomic<uint64_t> Entry{0};
 };
 
@@ -65,9 +67,8 @@ inline void PublishContribution(ChunkSlot& slot, uint64_t tag, uint32_t y) {
 }
 
 struct alignas(64) MemberRecord {
-  uint64_t Candidate;      // first candidate this member found, or none
-  StreamState Replay;      // the stream where the caller resumes for it
-  uint64_t LastPublished;  // highest chunk whose y it published
+  uint64_t Candidate;  // first candidate this member found, or none
+  StreamState Replay;  // the stream where the caller resumes for it
 };
 
 // The team of a call and the bookkeeping its searches share; made at the
@@ -76,14 +77,15 @@ struct ParallelSearch {
   explicit ParallelSearch(int threads);
 
   WorkerTeam Team;
-  // Contributions by chunk tag; room for the few rounds members can lag.
+  // Contributions by chunk tag, room enough for a member that joins late to
+  // find those of a long search's first chunks.
   std::unique_ptr<ChunkSlot[]> Ring;
   uint64_t RingSize;
   uint64_t TagBase = 1;  // tag of the first chunk of the next search
   std::vector<MemberRecord> Records;
-  std::atomic<uint64_t> Best{0};
+  alignas(64) std::atomic<uint64_t> NextChunk{0};  // chunks are claimed in order
+  alignas(64) std::atomic<uint64_t> Best{0};
   uint32_t ChunkFactor;  // 48271^kSearchChunkDraws
-  RandJump RoundJump;    // the source over one round of chunks
   uint64_t Searches = 0;  // parallel searches run, for tests
 };
 
@@ -120,20 +122,21 @@ template <typename Test, typename Poll>
 void SearchMember(void* context, int member) {
   auto& job = *static_cast<SearchJob<Test, Poll>*>(context);
   ParallelSearch& P = *job.Search;
-  const uint64_t members = static_cast<uint64_t>(P.Team.Size());
   MemberRecord& record = P.Records[static_cast<size_t>(member)];
   alignas(64) uint32_t seeds[kSearchChunkDraws];
 
-  auto publish = [&](uint64_t chunk, uint32_t y) {
-    PublishContribution(P.Ring[(P.TagBase + chunk) % P.RingSize], P.TagBase + chunk, y);
-    record.LastPublished = chunk;
+  auto needed = [&](uint64_t chunk) {
+    return !P.Team.Cancelled() && P.Best.load(std::memory_order_relaxed) >= chunk * kSearchChunkAttempts;
   };
-  // The contribution y of `chunk`, which its member publishes one chunk
-  // ahead. A member that lags (the system took its processor away) would
-  // hold up the whole team, so after a short wait y is made here instead
-  // (and published: both copies are equal). False when the search no longer
-  // needs chunk `needed`.
-  auto awaitContribution = [&](uint64_t chunk, uint64_t needed, uint32_t& y) {
+  auto randAt = [&](uint64_t chunk) {
+    return RandJumpFor(chunk * kSearchChunkDraws).Apply(job.Start.RandState);
+  };
+  // The contribution y of `chunk`, published by the member that claimed it
+  // as soon as it claimed it. A member that lags (the system took its
+  // processor away) would hold up the rest, so after a short wait y is made
+  // here instead (and published: both copies are equal). False when the
+  // search no longer needs chunk `needing`.
+  auto awaitContribution = [&](uint64_t chunk, uint64_t needing, uint32_t& y) {
     const uint64_t tag = P.TagBase + chunk;
     ChunkSlot& slot = P.Ring[tag % P.RingSize];
     for (int spins = 0;; ++spins) {
@@ -143,30 +146,35 @@ void SearchMember(void* context, int member) {
         return true;
       }
       if (held >> 31 > tag) break;  // this member lags: the slot moved on
-      if (P.Team.Cancelled() || P.Best.load(std::memory_order_relaxed) < needed * kSearchChunkAttempts)
-        return false;
+      if (!needed(needing)) return false;
       if (spins == kSearchPatience) break;
       SpinPause();
     }
     ChunkLanes lanes;
-    PrepareChunk(RandJumpFor(chunk * kSearchChunkDraws).Apply(job.Start.RandState), lanes);
+    PrepareChunk(randAt(chunk), lanes);
     y = lanes.ChunkContribution;
     PublishContribution(slot, tag, y);
     return true;
   };
+  // Claims the next chunk and makes its first pass at once, so that its y is
+  // out by the time the members of the chunks after it need it.
+  auto claim = [&](uint64_t& chunk, ChunkLanes& lanes) {
+    chunk = P.NextChunk.fetch_add(1, std::memory_order_relaxed);
+    if (!needed(chunk)) return false;
+    PrepareChunk(randAt(chunk), lanes);
+    PublishContribution(P.Ring[(P.TagBase + chunk) % P.RingSize], P.TagBase + chunk, lanes.ChunkContribution);
+    return true;
+  };
 
-  uint64_t chunk = static_cast<uint64_t>(member);
-  uint32_t rand = RandJumpFor(chunk * kSearchChunkDraws).Apply(job.Start.RandState);
   ChunkLanes now, next;
-  PrepareChunk(rand, now);
-  publish(chunk, now.ChunkContribution);
+  uint64_t chunk = 0, nextChunk = 0;
+  if (!claim(chunk, now)) return;
   uint64_t known = 0;  // the Seed at the start of chunk `known` is knownSeed
   uint32_t knownSeed = job.Start.Seed;
   for (;;) {
-    if (P.Team.Cancelled()) return;
-    const uint32_t nextRand = P.RoundJump.Apply(rand);
-    PrepareChunk(nextRand, next);
-    publish(chunk + members, next.ChunkContribution);
+    // Claimed a chunk ahead: the second pass of this one follows the first
+    // pass of the next, the members' chunks interleave.
+    const bool more = claim(nextChunk, next);
     for (; known < chunk; ++known) {
       uint32_t y = 0;
       if (!awaitContribution(known, chunk, y)) return;
@@ -175,15 +183,17 @@ void SearchMember(void* context, int member) {
     GenerateChunkSeeds(now, knownSeed, seeds);
     const int32_t hit = (*job.Check)(static_cast<const uint32_t*>(seeds), kSearchChunkAttempts);
     if (hit < kSearchChunkAttempts) {
-      record.Candidate = chunk * kSearchChunkAttempts + static_cast<uint64_t>(hit);
-      record.Replay = StreamBeforeAttempt({knownSeed, rand}, chunk, hit, job.Start);
-      LowerBest(P.Best, record.Candidate);
+      const uint64_t candidate = chunk * kSearchChunkAttempts + static_cast<uint64_t>(hit);
+      if (candidate < record.Candidate) {
+        record.Candidate = candidate;
+        record.Replay = StreamBeforeAttempt({knownSeed, now.Rand[0]}, chunk, hit, job.Start);
+      }
+      LowerBest(P.Best, candidate);
       return;
     }
-    if (member == 0) (*job.PollCaller)(static_cast<uint32_t>(kSearchChunkAttempts * members));
-    if (P.Best.load(std::memory_order_relaxed) < (chunk + members) * kSearchChunkAttempts) return;
-    chunk += members;
-    rand = nextRand;
+    if (member == 0) (*job.PollCaller)(static_cast<uint32_t>(kSearchChunkAttempts));
+    if (!more) return;
+    chunk = nextChunk;
     now = next;
   }
 }
@@ -200,16 +210,13 @@ void SearchMember(void* context, int member) {
 // candidate somewhere ahead: the search runs until it finds one.
 template <typename Test, typename Poll>
 SearchOutcome FindFirstCandidate(ParallelSearch& P, StreamState start, const Test& check, Poll poll) {
-  for (MemberRecord& record : P.Records) record = {UINT64_MAX, start, 0};
+  for (MemberRecord& record : P.Records) record = {UINT64_MAX, start};
   P.Best.store(UINT64_MAX);
+  P.NextChunk.store(0);
   detail::SearchJob<Test, Poll> job{&P, start, &check, &poll};
   struct AdvanceTags {  // also after an exception: the ring's tags stay unique
     ParallelSearch& P;
-    ~AdvanceTags() {
-      uint64_t last = 0;
-      for (const MemberRecord& record : P.Records) last = std::max(last, record.LastPublished);
-      P.TagBase += last + 1;
-    }
+    ~AdvanceTags() { P.TagBase += P.NextChunk.load() + 1; }
   } advance{P};
   if (P.TagBase > (uint64_t{1} << 32)) {  // start the tags afresh, long before 2^33
     for (uint64_t i = 0; i < P.RingSize; ++i) P.Ring[i].Entry.store(0, std::memory_order_relaxed);

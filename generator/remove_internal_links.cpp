@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "events.h"
+#include "parallel_removal_search.h"
 #include "random_stream.h"
 #include "removal_search.h"
 #include "selection.h"
@@ -55,6 +56,7 @@ void RemoveInternalLinks(NetworkState& S) {
   std::pair<int32_t, int32_t> removed[2];
   int32_t count = 0;
   while (count < 2) {
+    SkipAttemptsInParallel(S, W, D);
     const RemovalCandidate c = FindRemovalCandidate(S, W, FirstPosition);
     S.CurrentDraw = c.u2;
     FirstPosition = c.FirstPosition;

@@ -31,7 +31,7 @@ WorkerTeam::~WorkerTeam() {
   {
     std::lock_guard<std::mutex> guard(Lock);
     Stopping.store(true);
-    Generation.fetch_add(1);
+    Generation.store(Generation.load() + 1);
   }
   Wake.notify_all();
   for (std::thread& thread : Threads) thread.join();
@@ -49,11 +49,12 @@ void WorkerTeam::Run(Job job, void* context) {
   CurrentJob = job;
   CurrentContext = context;
   CancelFlag.store(false);
-  Finished.store(0, std::memory_order_relaxed);
   FirstError = nullptr;
+  const uint64_t generation = Generation.load() + 1;
+  OpenJob.store(generation);
   // Seen by a worker that is about to sleep, or the worker sees the new
   // Generation (both orders are sequentially consistent).
-  Generation.fetch_add(1);
+  Generation.store(generation);
   if (Sleepers.load() > 0) {
     std::lock_guard<std::mutex> guard(Lock);
     Wake.notify_all();
@@ -63,8 +64,10 @@ void WorkerTeam::Run(Job job, void* context) {
   } catch (...) {
     Finish(std::current_exception());
   }
-  const int workers = Size() - 1;
-  SpinUntil([&] { return Finished.load(std::memory_order_acquire) == workers; });
+  // A worker counts itself in before it looks whether the job is still
+  // open, so after the close every member is counted or stays out.
+  OpenJob.store(0);
+  SpinUntil([&] { return Active.load(std::memory_order_acquire) == 0; });
   if (FirstError) std::rethrow_exception(FirstError);
 }
 
@@ -89,12 +92,15 @@ void WorkerTeam::WorkerLoop(int member) {
     }
     seen = Generation.load();
     if (Stopping.load()) return;
-    try {
-      CurrentJob(CurrentContext, member);
-    } catch (...) {
-      Finish(std::current_exception());
+    Active.fetch_add(1);
+    if (OpenJob.load() == seen) {
+      try {
+        CurrentJob(CurrentContext, member);
+      } catch (...) {
+        Finish(std::current_exception());
+      }
     }
-    Finished.fetch_add(1, std::memory_order_release);
+    Active.fetch_sub(1, std::memory_order_release);
   }
 }
 

@@ -61,10 +61,13 @@ class WorkerTeam {
 
   int Size() const { return static_cast<int>(Threads.size()) + 1; }
 
-  // Runs job(context, m) for every member m, member 0 on the calling thread,
-  // and returns when all have finished. When a member throws, Cancelled()
-  // turns true for the others, and Run rethrows the first exception once all
-  // have returned. Jobs must poll Cancelled() in their loops and waits.
+  // Runs job(context, 0) on the calling thread and job(context, m) on every
+  // worker m that picks the job up before the caller's part returns; returns
+  // when all those have returned. A worker that the system kept off its
+  // processor meanwhile skips the job, so jobs must do right with any number
+  // of members. When a member throws, Cancelled() turns true for the others,
+  // and Run rethrows the first exception once all have returned. Jobs must
+  // poll Cancelled() in their loops and waits.
   void Run(Job job, void* context);
   bool Cancelled() const { return CancelFlag.load(std::memory_order_relaxed); }
 
@@ -80,7 +83,8 @@ class WorkerTeam {
   Job CurrentJob = nullptr;
   void* CurrentContext = nullptr;
   std::atomic<uint64_t> Generation{0};  // one more for every job, and for the stop
-  std::atomic<int> Finished{0};         // workers done with the current job
+  std::atomic<uint64_t> OpenJob{0};     // the Generation of the job workers may join, or 0
+  std::atomic<int> Active{0};           // workers inside the current job
   std::atomic<int> Sleepers{0};
   std::atomic<bool> CancelFlag{false};
   std::atomic<bool> Stopping{false};  // set before the last Generation
