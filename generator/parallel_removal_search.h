@@ -17,7 +17,7 @@ namespace rux {
 // member, and the team stops at any attempt whose draws might not. Does
 // nothing for small worlds or a call on one thread. Searches that end within
 // S.SequentialPrelude attempts, or in worlds below S.ParallelMinMembers, do
-// not pay for the team's start and end (bench/thread_break_even.sh).
+// not pay for the team's start and end (bench/run_thread_benchmarks.sh --break-even).
 void SkipAttemptsInParallel(NetworkState& S, const WorldRecord& W, int64_t D);
 
 }  // namespace rux

@@ -41,7 +41,9 @@ WorkerTeam::~WorkerTeam() {
 void WorkerTeam::Finish(std::exception_ptr error) {
   if (!error) return;
   CancelFlag.store(true);
+#if RUX_HAS_THREADS
   std::lock_guard<std::mutex> guard(Lock);
+#endif
   if (!FirstError) FirstError = error;
 }
 
@@ -55,10 +57,12 @@ void WorkerTeam::Run(Job job, void* context) {
   // Seen by a worker that is about to sleep, or the worker sees the new
   // Generation (both orders are sequentially consistent).
   Generation.store(generation);
+#if RUX_HAS_THREADS
   if (Sleepers.load() > 0) {
     std::lock_guard<std::mutex> guard(Lock);
     Wake.notify_all();
   }
+#endif
   try {
     job(context, 0);
   } catch (...) {
@@ -71,6 +75,7 @@ void WorkerTeam::Run(Job job, void* context) {
   if (FirstError) std::rethrow_exception(FirstError);
 }
 
+#if RUX_HAS_THREADS
 void WorkerTeam::WorkerLoop(int member) {
   uint64_t seen = 0;
   for (;;) {
@@ -80,9 +85,7 @@ void WorkerTeam::WorkerLoop(int member) {
       SpinPause();
       if (spins % 1024 != 1023) continue;
       if (std::chrono::steady_clock::now() - idleSince < kSpinBeforeSleep) {
-#if RUX_HAS_THREADS
         std::this_thread::yield();
-#endif
         continue;
       }
       std::unique_lock<std::mutex> guard(Lock);
@@ -103,5 +106,6 @@ void WorkerTeam::WorkerLoop(int member) {
     Active.fetch_sub(1, std::memory_order_release);
   }
 }
+#endif
 
 }  // namespace rux

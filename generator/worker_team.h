@@ -6,17 +6,17 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // std::thread is missing from some runtimes (MinGW's win32 thread model);
 // there every team has the caller alone.
 #if !defined(__GLIBCXX__) || defined(_GLIBCXX_HAS_GTHREADS)
 #define RUX_HAS_THREADS 1
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #else
 #define RUX_HAS_THREADS 0
@@ -72,7 +72,9 @@ class WorkerTeam {
   bool Cancelled() const { return CancelFlag.load(std::memory_order_relaxed); }
 
  private:
+#if RUX_HAS_THREADS
   void WorkerLoop(int member);
+#endif
   void Finish(std::exception_ptr error);
 
 #if RUX_HAS_THREADS
@@ -88,8 +90,10 @@ class WorkerTeam {
   std::atomic<int> Sleepers{0};
   std::atomic<bool> CancelFlag{false};
   std::atomic<bool> Stopping{false};  // set before the last Generation
-  std::mutex Lock;        // guards the sleep and FirstError
+#if RUX_HAS_THREADS
+  std::mutex Lock;  // guards the sleep and FirstError
   std::condition_variable Wake;
+#endif
   std::exception_ptr FirstError;
 };
 

@@ -1,0 +1,136 @@
+// The generator on every thread count against the bare sequential stream.
+//
+// For each shape the call is made with 1, 2, 4, 8 and all threads from the
+// same start state; each must end in the same state with the same links. The
+// yardstick is the bare random stream as the random source rules write it
+// (Schrage's step and a division per draw) on one core, walked for exactly
+// the draws the call made: the table gives each time as a multiple of it.
+//   thread_benchmark [NetSize,NLWs,NpLW ...]     (default 300000,10,5 1000000,10,5)
+//   thread_benchmark --break-even                 thresholds of the team search
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "build_network.h"
+#include "thread_count.h"
+#include <rux/rux.h>
+
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+inline uint32_t SourceStep(uint32_t& RandState) {
+  RandState = RandState * 214013u + 2531011u;
+  return (RandState >> 16) & 0x7FFFu;
+}
+
+inline uint32_t SchrageStep(uint32_t Seed, uint32_t r) {
+  const uint32_t hi = Seed / 44488u, lo = Seed % 44488u;
+  uint32_t x = r + lo * 48271u - hi * 3399u;
+  if (static_cast<int32_t>(x) < 0) x += 2147483647u;
+  return x;
+}
+
+volatile double Sink;
+
+// Walks the bare stream from start until it reaches end: the draws between
+// them and the seconds they took.
+long long BareStream(rux::StreamState start, rux::StreamState end, double& seconds) {
+  const double begin = Now();
+  long long draws = 0;
+  double sum = 0;
+  while (start != end) {
+    start.Seed = SchrageStep(start.Seed, SourceStep(start.RandState));
+    sum += start.Seed / 2147483647.0;
+    ++draws;
+  }
+  seconds = Now() - begin;
+  Sink = sum;
+  return draws;
+}
+
+struct Run {
+  double seconds;
+  rux::StreamState end;
+  uint64_t linkHash;
+  uint64_t teamSearches;
+};
+
+Run Generate(int32_t n, int32_t NLWs, int32_t NpLW, int threads, const rux::SearchTuning* tuning = nullptr) {
+  rux::GenerateOptions options;
+  options.Threads = threads;
+  const double begin = Now();
+  const rux::NetworkState S = rux::BuildNetwork(n, NLWs, NpLW, rux::LoadStreamState, options, tuning);
+  Run run{Now() - begin, S.Stream, 1469598103934665603ull, S.ParallelSearches};
+  for (int32_t i = 0; i < S.NetSize; ++i)
+    for (int32_t j : S.AdjList[i]) run.linkHash = (run.linkHash ^ (uint64_t(i) << 32 | uint32_t(j))) * 1099511628211ull;
+  return run;
+}
+
+int Table(const std::vector<std::string>& shapes) {
+  const int all = rux::AvailableHardwareThreads();
+  std::printf("%d hardware threads available\n\n", all);
+  std::printf("| NetSize; NLWs, NpLW | draws | bare stream | threads | rux | multiple of bare | team searches |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  bool same = true;
+  for (const std::string& shape : shapes) {
+    int n = 0, NLWs = 0, NpLW = 0;
+    if (std::sscanf(shape.c_str(), "%d,%d,%d", &n, &NLWs, &NpLW) != 3) {
+      std::fprintf(stderr, "bad shape '%s' (want NetSize,NLWs,NpLW)\n", shape.c_str());
+      return 2;
+    }
+    std::vector<int> counts = {1, 2, 4, 8};
+    if (all > 8) counts.push_back(all);
+    std::vector<Run> runs;
+    for (int threads : counts) runs.push_back(Generate(n, NLWs, NpLW, threads));
+    double bare = 0;
+    const long long draws = BareStream(rux::LoadStreamState, runs[0].end, bare);
+    for (size_t k = 0; k < counts.size(); ++k) {
+      const bool match = runs[k].end == runs[0].end && runs[k].linkHash == runs[0].linkHash;
+      same = same && match;
+      std::printf("| %d; %d, %d | %.2e | %.2f s | %d | %.2f s | %.3fx | %llu%s |\n", n, NLWs, NpLW,
+                  static_cast<double>(draws), bare, counts[k], runs[k].seconds, runs[k].seconds / bare,
+                  static_cast<unsigned long long>(runs[k].teamSearches), match ? "" : " OTHER NETWORK");
+      std::fflush(stdout);
+    }
+  }
+  return same ? 0 : 1;
+}
+
+// The thresholds of the team search: worlds from how many members, and after
+// how many sequential attempts; each time against one thread.
+int BreakEven() {
+  const int all = rux::AvailableHardwareThreads();
+  struct Shape {
+    int32_t n, NLWs, NpLW;
+  } shapes[] = {{30000, 1, 5}, {100000, 10, 5}, {200000, 10, 5}};
+  std::printf("| NetSize; NLWs, NpLW | min members | prelude | threads | seconds | vs 1 thread |\n|---|---|---|---|---|---|\n");
+  for (const Shape& s : shapes) {
+    const Run one = Generate(s.n, s.NLWs, s.NpLW, 1);
+    std::printf("| %d; %d, %d | - | - | 1 | %.2f | 1.00 |\n", s.n, s.NLWs, s.NpLW, one.seconds);
+    for (int32_t members : {1024, 4096, 16384})
+      for (int32_t prelude : {128, 512, 2048}) {
+        const rux::SearchTuning tuning{members, prelude};
+        const Run run = Generate(s.n, s.NLWs, s.NpLW, all, &tuning);
+        std::printf("| %d; %d, %d | %d | %d | %d | %.2f | %.2f%s |\n", s.n, s.NLWs, s.NpLW, members, prelude, all,
+                    run.seconds, run.seconds / one.seconds, run.end == one.end ? "" : " OTHER NETWORK");
+        std::fflush(stdout);
+      }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--break-even") == 0) return BreakEven();
+  std::vector<std::string> shapes;
+  for (int i = 1; i < argc; ++i) shapes.push_back(argv[i]);
+  if (shapes.empty()) shapes = {"300000,10,5", "1000000,10,5"};
+  return Table(shapes);
+}
