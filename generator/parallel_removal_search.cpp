@@ -1,5 +1,6 @@
 #include "parallel_removal_search.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "parallel_search.h"
@@ -22,9 +23,9 @@ struct RemovalAttempts {
   double share;
 
   // Whether the attempt with these Seeds may remove a link, or needs what an
-  // attempt before it left behind.
-  bool MayRemove(uint32_t x1, uint32_t x2) const {
-    if (!MayHit(S, W, screen, x1, x2)) return false;
+  // attempt before it left behind: the exact rules for what the screen lets
+  // through.
+  bool Exact(uint32_t x1, uint32_t x2) const {
     const int32_t first = LocateUniform(W.MemberCount(), share, x1 / 2147483647.0);
     const int32_t second = LocateAgainstDegree(S, W, D, x2 / 2147483647.0);
     if (first < 0 || second < 0) return true;
@@ -32,9 +33,28 @@ struct RemovalAttempts {
     return a != b && HasLink(S, b, a);
   }
 
+  bool MayRemove(uint32_t x1, uint32_t x2) const { return MayHit(S, W, screen, x1, x2) && Exact(x1, x2); }
+
+  // The first of count attempts that may remove a link, or count. The
+  // screen runs over a batch first and fetches the first ends' records
+  // ahead, since a large world's records do not fit in the nearest caches.
   int32_t operator()(const uint32_t* seeds, int32_t count) const {
-    for (int32_t i = 0; i < count; ++i)
-      if (MayRemove(seeds[2 * i], seeds[2 * i + 1])) return i;
+    constexpr int32_t kBatch = 32;
+    const InternalNeighbours& N = W.Neighbours;
+    int32_t first[kBatch], lo[kBatch];
+    bool screened[kBatch];
+    for (int32_t base = 0; base < count; base += kBatch) {
+      const int32_t size = std::min(kBatch, count - base);
+      for (int32_t i = 0; i < size; ++i) {
+        screened[i] = screen.Screened(seeds[2 * (base + i)], seeds[2 * (base + i) + 1], first[i], lo[i]);
+        if (N.Active()) __builtin_prefetch(N.Records() + (screened[i] ? first[i] : 0));
+      }
+      for (int32_t i = 0; i < size; ++i) {
+        const bool miss = screened[i] && (N.Active() ? !N.AnyWithin(first[i], lo[i])
+                                                     : !ListedNeighbourWithin(S, W, W.Members[first[i]], lo[i]));
+        if (!miss && Exact(seeds[2 * (base + i)], seeds[2 * (base + i) + 1])) return base + i;
+      }
+    }
     return count;
   }
 };
