@@ -19,11 +19,9 @@
 namespace rux {
 
 // Up to kSlots internal neighbour positions of one member (about 96% of the
-// members of a grown world have at most 16 internal links). A member with more
-// keeps them all in a sorted side list; its first slot then holds
-// kOverflowBase + the index of that list and the other slots are empty.
-// Both markers lie far below every position, so a test "slot in [lo, hi]"
-// made with unsigned differences is false for them.
+// members of a grown world have at most 16 internal links); empty slots hold
+// kEmptySlot, far below every position, so a test "slot in [lo, hi]" made
+// with unsigned differences is false for them.
 constexpr int kSlots = 16;
 struct alignas(64) NeighbourRecord {
   int32_t Slot[kSlots];
@@ -56,6 +54,13 @@ inline bool AnySlotWithin(const NeighbourRecord& r, int32_t lo) {
 #endif
 }
 
+// A member with more internal neighbours than slots keeps them in a sorted
+// side list; its record then holds the list's index (slot 0) and a map of
+// kBuckets bits (slots 1 .. 15), one per run of 2^shift positions, set where
+// the list holds a position. The window touches at most two runs, so the map
+// rules out most windows before the list is read.
+constexpr int32_t kBuckets = 32 * (kSlots - 1);
+
 class InternalNeighbours {
  public:
   bool Active() const { return active_; }
@@ -64,17 +69,26 @@ class InternalNeighbours {
   void Activate(int32_t n) {
     active_ = true;
     records_.assign(static_cast<size_t>(n), EmptyRecord());
+    while ((n >> shift_) >= kBuckets) ++shift_;
   }
 
   // A record without neighbours for the member that joins at the end.
-  void AppendMember() { records_.push_back(EmptyRecord()); }
+  void AppendMember() {
+    records_.push_back(EmptyRecord());
+    if ((static_cast<int32_t>(records_.size()) >> shift_) >= kBuckets) {
+      ++shift_;
+      for (NeighbourRecord& r : records_)
+        if (IsOverflow(r)) RebuildMap(r);
+    }
+  }
 
   // Member p gains, or loses, the internal neighbour at position q.
   void Add(int32_t p, int32_t q) {
     NeighbourRecord& r = records_[p];
     if (IsOverflow(r)) {
-      std::vector<int32_t>& list = overflow_[r.Slot[0] - kOverflowBase];
+      std::vector<int32_t>& list = List(r);
       list.insert(std::lower_bound(list.begin(), list.end(), q), q);
+      SetBucket(r, q >> shift_, true);
       return;
     }
     for (int32_t& slot : r.Slot)
@@ -85,16 +99,19 @@ class InternalNeighbours {
     std::vector<int32_t> list(r.Slot, r.Slot + kSlots);
     list.push_back(q);
     std::sort(list.begin(), list.end());
-    r = EmptyRecord();
     r.Slot[0] = kOverflowBase + static_cast<int32_t>(overflow_.size());
     overflow_.push_back(std::move(list));
+    RebuildMap(r);
   }
 
   void Remove(int32_t p, int32_t q) {
     NeighbourRecord& r = records_[p];
     if (IsOverflow(r)) {
-      std::vector<int32_t>& list = overflow_[r.Slot[0] - kOverflowBase];
+      std::vector<int32_t>& list = List(r);
       list.erase(std::lower_bound(list.begin(), list.end(), q));
+      const int32_t bucket = q >> shift_;
+      const auto next = std::lower_bound(list.begin(), list.end(), bucket << shift_);
+      SetBucket(r, bucket, next != list.end() && (*next >> shift_) == bucket);
       return;
     }
     for (int32_t& slot : r.Slot)
@@ -108,8 +125,13 @@ class InternalNeighbours {
   // [lo, lo + kWindow - 1] (lo may be negative).
   bool AnyWithin(int32_t p, int32_t lo) const {
     const NeighbourRecord& r = records_[p];
-    if (AnySlotWithin(r, lo)) return true;
-    return IsOverflow(r) && OverflowWithin(r, lo, lo + kWindow - 1);
+    if (!IsOverflow(r)) return AnySlotWithin(r, lo);
+    const int32_t hi = lo + kWindow - 1;
+    const int32_t first = std::max(lo, 0) >> shift_, last = std::min(hi >> shift_, kBuckets - 1);
+    if (!Bucket(r, first) && !Bucket(r, last)) return false;
+    const std::vector<int32_t>& list = overflow_[r.Slot[0] - kOverflowBase];
+    const auto it = std::lower_bound(list.begin(), list.end(), lo);
+    return it != list.end() && *it <= hi;
   }
 
   // The internal neighbour positions of member p, in no particular order.
@@ -126,12 +148,6 @@ class InternalNeighbours {
 
   static bool IsOverflow(const NeighbourRecord& r) { return r.Slot[0] < 0 && r.Slot[0] != kEmptySlot; }
 
-  bool OverflowWithin(const NeighbourRecord& r, int32_t lo, int32_t hi) const {
-    const std::vector<int32_t>& list = overflow_[r.Slot[0] - kOverflowBase];
-    const auto it = std::lower_bound(list.begin(), list.end(), lo);
-    return it != list.end() && *it <= hi;
-  }
-
  private:
   static NeighbourRecord EmptyRecord() {
     NeighbourRecord r;
@@ -139,7 +155,25 @@ class InternalNeighbours {
     return r;
   }
 
+  std::vector<int32_t>& List(const NeighbourRecord& r) { return overflow_[r.Slot[0] - kOverflowBase]; }
+
+  static bool Bucket(const NeighbourRecord& r, int32_t b) {
+    return (static_cast<uint32_t>(r.Slot[1 + b / 32]) >> (b % 32)) & 1u;
+  }
+  static void SetBucket(NeighbourRecord& r, int32_t b, bool on) {
+    uint32_t word = static_cast<uint32_t>(r.Slot[1 + b / 32]);
+    word = on ? word | (1u << (b % 32)) : word & ~(1u << (b % 32));
+    r.Slot[1 + b / 32] = static_cast<int32_t>(word);
+  }
+  void RebuildMap(NeighbourRecord& r) {
+    for (int k = 1; k < kSlots; ++k) r.Slot[k] = 0;
+    for (int32_t q : List(r)) SetBucket(r, q >> shift_, true);
+  }
+
   bool active_ = false;
+  // Positions per bit of a side-list member's map: 2^shift, at least 8, so
+  // that a window of kWindow positions touches at most two bits.
+  int32_t shift_ = 3;
   std::vector<NeighbourRecord> records_;
   std::vector<std::vector<int32_t>> overflow_;
 };
