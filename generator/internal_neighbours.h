@@ -127,6 +127,7 @@ class InternalNeighbours {
     const NeighbourRecord& r = records_[p];
     if (!IsOverflow(r)) return AnySlotWithin(r, lo);
     const int32_t hi = lo + kWindow - 1;
+    if (hi < 0) return false;
     const int32_t first = std::max(lo, 0) >> shift_, last = std::min(hi >> shift_, kBuckets - 1);
     if (!Bucket(r, first) && !Bucket(r, last)) return false;
     const std::vector<int32_t>& list = overflow_[r.Slot[0] - kOverflowBase];
