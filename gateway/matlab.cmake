@@ -1,7 +1,7 @@
 # rux and ruxsparse for a MATLAB installation on Linux or macOS, built with
 # CMake's own FindMatlab and matlab_add_mex against that installation's mex.h
 # and libraries, into build/matlab/ (rux.mexa64, ruxsparse.mexa64, or the
-# macOS suffixes). Asked for with -DRUX_MATLAB=ON; point Matlab_ROOT_DIR at
+# macOS suffixes), with their help files. Asked for with -DRUX_MATLAB=ON; point Matlab_ROOT_DIR at
 # the installation when it is not found by itself.
 
 if(RUX_SANITIZE)
@@ -32,4 +32,7 @@ foreach(name rux ruxsparse)
   target_compile_definitions(${name}_matlab PRIVATE RUX_HOST_LIBUT)
   set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/matlab)
   rux_exact_floating_point(${name}_matlab)
+endforeach()
+foreach(file IN LISTS RUX_MEX_HELP_FILES)
+  configure_file(${file} ${PROJECT_BINARY_DIR}/matlab COPYONLY)
 endforeach()
