@@ -31,8 +31,9 @@
 %   same state, so a session that makes the same calls gets the same
 %   networks. A call that fails (bad arguments, out of memory, Ctrl-C)
 %   leaves the stream as it was. rux's stream is its own: ruxsparse and the
-%   command-line tool keep theirs. The k-th call after loading gives the
-%   k-th network of the command-line tool's "rux NetSize NLWs NpLW --count K".
+%   command-line tool keep theirs. When every call has the same arguments,
+%   the k-th call after loading gives the k-th network of the command-line
+%   tool's "rux NetSize NLWs NpLW --count k".
 %
 %   Memory. A takes 8*NetSize^2 bytes (800 MB for NetSize = 10000). Octave
 %   copies it once more when the call returns, so there a call needs about
