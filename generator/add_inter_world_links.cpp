@@ -65,6 +65,9 @@ void AddInterWorldLinks(NetworkState& S) {
     S.FirstLinkWorld = LocateWorld(S, DrawUniform(S.Stream), S.FirstLinkWorld);
     S.SecondLinkWorld = LocateWorld(S, DrawUniform(S.Stream), S.SecondLinkWorld);
     if (S.FirstLinkWorld == S.SecondLinkWorld) continue;
+    // Both worlds' trees are asked for before either is read, so that their
+    // cache misses overlap.
+    for (int32_t w : {S.FirstLinkWorld, S.SecondLinkWorld}) PrefetchWorld(S.WorldTable[w]);
     const int32_t FirstEnd = PickEndByDegree(S, S.FirstLinkWorld);
     const int32_t SecondEnd = PickEndByDegree(S, S.SecondLinkWorld);
     if (HasLink(S, SecondEnd, FirstEnd)) continue;

@@ -21,6 +21,15 @@ class FenwickTree {
     for (int32_t i = index + 1; i <= Size(); i += i & -i) tree_[i] += delta;
   }
 
+  // Asks for the whole tree of a small world at once: a descent reads one
+  // node per level, each chosen by the last, so in a tree out of cache its
+  // misses would otherwise come one after another.
+  void Prefetch() const {
+    constexpr size_t kLine = 64 / sizeof(int64_t), kMostLines = 64;
+    if (tree_.size() > kLine * kMostLines) return;
+    for (size_t i = 0; i < tree_.size(); i += kLine) __builtin_prefetch(tree_.data() + i);
+  }
+
   // Sum of the first count values.
   int64_t PrefixSum(int32_t count) const {
     int64_t sum = 0;

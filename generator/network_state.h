@@ -111,6 +111,15 @@ inline uint32_t ListReadWork(const NetworkState& S, int32_t v) {
   return 1 + static_cast<uint32_t>(scaled < kPollInterval ? scaled : kPollInterval);
 }
 
+// Asks for a small world's trees and members ahead of a degree-weighted
+// choice in it.
+inline void PrefetchWorld(const WorldRecord& W) {
+  W.DegreeSums.Prefetch();
+  W.PositionDegreeSums.Prefetch();
+  if (W.Members.size() <= 256)
+    for (size_t i = 0; i < W.Members.size(); i += 16) __builtin_prefetch(W.Members.data() + i);
+}
+
 // Creates the empty state of a call: NetSize nodes without links, no worlds.
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW);
 

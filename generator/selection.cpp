@@ -83,6 +83,7 @@ int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, d
   // Exact prefix sums locate u; the floating running sums can differ from
   // them only by the rounding bound, so the answer is certain unless u lies
   // that close to an end of the interval found.
+  PrefetchWorld(W);
   const int64_t target = static_cast<int64_t>(std::ceil(u * total));
   const int32_t k = std::min(W.DegreeSums.LowerBound(target), n - 1);
   auto exact = [&](int32_t j, double& error) {
