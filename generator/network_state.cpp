@@ -108,9 +108,11 @@ void TrackInternalNeighbours(NetworkState& S, int32_t w) {
   WorldRecord& W = S.WorldTable[w];
   if (W.Neighbours.Active()) return;
   W.Neighbours.Activate(W.MemberCount());
-  for (int32_t p = 0; p < W.MemberCount(); ++p)
+  for (int32_t p = 0; p < W.MemberCount(); ++p) {
+    StopCheck(S, ListReadWork(S, W.Members[p]));
     for (int32_t b : S.AdjList[W.Members[p]])
       if (S.NodeWorld[b] == w) W.Neighbours.Add(p, S.MemberPosition[b]);
+  }
 }
 
 void AddCompleteWorld(NetworkState& S, int32_t FirstNode) {
@@ -120,8 +122,8 @@ void AddCompleteWorld(NetworkState& S, int32_t FirstNode) {
   // every list comes out in ascending id order.
   const int32_t end = FirstNode + S.NpLW;
   for (int32_t a = FirstNode; a < end; ++a) {
-    // A large world takes long to build: each row of links counts as work.
-    StopCheck(S, 1 + static_cast<uint32_t>(S.NpLW / 16));
+    // A large world takes long to build: every link made counts as work.
+    StopCheck(S, static_cast<uint32_t>(S.NpLW));
     S.AdjList[a].reserve(static_cast<size_t>(S.NpLW - 1));
     for (int32_t b = a + 1; b < end; ++b) AddLink(S, a, b);
     S.Degree[a] = S.NpLW - 1;
