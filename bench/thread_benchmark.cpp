@@ -6,7 +6,7 @@
 // (Schrage's step and a division per draw) on one core, walked for exactly
 // the draws the call made: the table gives each time as a multiple of it.
 //   thread_benchmark [NetSize,NLWs,NpLW ...]     (default 300000,10,5 1000000,10,5)
-//   thread_benchmark --break-even                 thresholds of the team search
+//   thread_benchmark --break-even [NetSize,NLWs,NpLW ...]   thresholds of the team search
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -104,11 +104,18 @@ int Table(const std::vector<std::string>& shapes) {
 
 // The thresholds of the team search: worlds from how many members, and after
 // how many sequential attempts; each time against one thread.
-int BreakEven() {
+int BreakEven(const std::vector<std::string>& given) {
   const int all = rux::AvailableHardwareThreads();
   struct Shape {
     int32_t n, NLWs, NpLW;
-  } shapes[] = {{30000, 1, 5}, {100000, 10, 5}, {200000, 10, 5}};
+  };
+  std::vector<Shape> shapes = {{30000, 1, 5}, {100000, 10, 5}, {200000, 10, 5}};
+  if (!given.empty()) shapes.clear();
+  for (const std::string& text : given) {
+    Shape s{};
+    if (std::sscanf(text.c_str(), "%d,%d,%d", &s.n, &s.NLWs, &s.NpLW) != 3) return 2;
+    shapes.push_back(s);
+  }
   std::printf("| NetSize; NLWs, NpLW | min members | prelude | threads | seconds | vs 1 thread |\n|---|---|---|---|---|---|\n");
   for (const Shape& s : shapes) {
     const Run one = Generate(s.n, s.NLWs, s.NpLW, 1);
@@ -128,9 +135,10 @@ int BreakEven() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--break-even") == 0) return BreakEven();
+  const bool breakEven = argc > 1 && std::strcmp(argv[1], "--break-even") == 0;
   std::vector<std::string> shapes;
-  for (int i = 1; i < argc; ++i) shapes.push_back(argv[i]);
+  for (int i = breakEven ? 2 : 1; i < argc; ++i) shapes.push_back(argv[i]);
+  if (breakEven) return BreakEven(shapes);
   if (shapes.empty()) shapes = {"300000,10,5", "1000000,10,5"};
   return Table(shapes);
 }

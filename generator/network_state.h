@@ -76,7 +76,7 @@ struct NetworkState {
   // counts those that did.
   int Threads = 1;
   std::shared_ptr<ParallelSearch> Search;
-  int32_t ParallelMinMembers = 4096;
+  int32_t ParallelMinMembers = 16384;
   int32_t SequentialPrelude = 512;
   uint64_t ParallelSearches = 0;
   // Polls the caller's StopQuery now and then (see StopCheck).

@@ -33,8 +33,6 @@ struct RemovalAttempts {
     return a != b && HasLink(S, b, a);
   }
 
-  bool MayRemove(uint32_t x1, uint32_t x2) const { return MayHit(S, W, screen, x1, x2) && Exact(x1, x2); }
-
   // The first of count attempts that may remove a link, or count. The
   // screen runs over a batch first and fetches the first ends' records
   // ahead, since a large world's records do not fit in the nearest caches.
@@ -66,19 +64,27 @@ void SkipAttemptsInParallel(NetworkState& S, const WorldRecord& W, int64_t D) {
   if (S.Threads <= 1 || n < S.ParallelMinMembers) return;
   const RemovalAttempts attempts{S, W, D, AttemptScreen(static_cast<uint32_t>(n)), 1.0 / n};
   if (!attempts.screen.screens) return;
-  // Most searches are short: the first attempts are walked here, and only a
-  // search that lasts longer goes to the team.
+  // Most searches are short: the first attempts are walked here, in batches
+  // as the event's own walk makes them, and only a search that lasts longer
+  // goes to the team. beforeLast: the stream before the last attempt walked.
+  constexpr int32_t kBatch = 32;
+  uint32_t seeds[2 * kBatch];
   StreamState stream = S.Stream, beforeLast = S.Stream;
-  for (int32_t i = 0; i < S.SequentialPrelude; ++i) {
-    const StreamState before = stream;
-    stream.Seed = NextSeed(stream.Seed, NextRand(stream.RandState));
-    const uint32_t x1 = stream.Seed;
-    stream.Seed = NextSeed(stream.Seed, NextRand(stream.RandState));
-    if (attempts.MayRemove(x1, stream.Seed)) {
-      if (i > 0) S.Stream = beforeLast;
+  for (int32_t done = 0; done < S.SequentialPrelude; done += kBatch) {
+    const int32_t size = std::min(kBatch, S.SequentialPrelude - done);
+    const StreamState batchStart = stream;
+    FillSeeds(stream, seeds, 2 * size);
+    // The stream before attempt j of this batch.
+    auto before = [&](int32_t j) {
+      return j == 0 ? batchStart
+                    : StreamState{seeds[2 * j - 1], RandJumpFor(2 * static_cast<uint64_t>(j)).Apply(batchStart.RandState)};
+    };
+    const int32_t hit = attempts(seeds, size);
+    if (hit < size) {
+      if (done + hit > 0) S.Stream = hit > 0 ? before(hit - 1) : beforeLast;
       return;
     }
-    beforeLast = before;
+    beforeLast = before(size - 1);
   }
   StopCheck(S, static_cast<uint32_t>(S.SequentialPrelude));
   if (!S.Search) S.Search = std::make_shared<ParallelSearch>(S.Threads);

@@ -93,8 +93,13 @@ void GenerateChunkSeeds(const ChunkLanes& lanes, uint32_t seed, uint32_t* seeds)
 
 namespace detail {
 
-StreamState StreamBeforeAttempt(StreamState chunkStart, uint64_t chunk, int32_t attempt, StreamState start) {
-  if (attempt >= 1) return AdvanceStream(chunkStart, 2 * static_cast<uint64_t>(attempt - 1));
+StreamState StreamBeforeAttempt(StreamState chunkStart, const uint32_t* seeds, uint64_t chunk, int32_t attempt,
+                                StreamState start) {
+  if (attempt >= 2) {
+    const uint64_t draws = 2 * static_cast<uint64_t>(attempt - 1);
+    return {seeds[draws - 1], RandJumpFor(draws).Apply(chunkStart.RandState)};
+  }
+  if (attempt == 1) return chunkStart;
   if (chunk == 0) return start;
   return StepBack(StepBack(chunkStart));
 }

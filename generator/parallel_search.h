@@ -115,8 +115,10 @@ inline void LowerBest(std::atomic<uint64_t>& best, uint64_t value) {
   }
 }
 
-// The stream before attempt `attempt` of the chunk that starts at chunkStart.
-StreamState StreamBeforeAttempt(StreamState chunkStart, uint64_t chunk, int32_t attempt, StreamState start);
+// The stream before attempt `attempt` of the chunk that starts at chunkStart
+// and whose draws have the Seeds `seeds`.
+StreamState StreamBeforeAttempt(StreamState chunkStart, const uint32_t* seeds, uint64_t chunk, int32_t attempt,
+                                StreamState start);
 
 template <typename Test, typename Poll>
 void SearchMember(void* context, int member) {
@@ -186,7 +188,7 @@ void SearchMember(void* context, int member) {
       const uint64_t candidate = chunk * kSearchChunkAttempts + static_cast<uint64_t>(hit);
       if (candidate < record.Candidate) {
         record.Candidate = candidate;
-        record.Replay = StreamBeforeAttempt({knownSeed, now.Rand[0]}, chunk, hit, job.Start);
+        record.Replay = StreamBeforeAttempt({knownSeed, now.Rand[0]}, seeds, chunk, hit, job.Start);
       }
       LowerBest(P.Best, candidate);
       return;

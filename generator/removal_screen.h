@@ -62,15 +62,4 @@ inline bool ListedNeighbourWithin(const NetworkState& S, const WorldRecord& W, i
   return false;
 }
 
-// Whether the attempt (x1, x2) in W may remove a link: false only when the
-// screen places its ends and the first has no internal neighbour where the
-// second can land.
-inline bool MayHit(const NetworkState& S, const WorldRecord& W, const AttemptScreen& screen, uint32_t x1,
-                   uint32_t x2) {
-  int32_t first = 0, lo = 0;
-  if (!screen.Screened(x1, x2, first, lo)) return true;
-  return W.Neighbours.Active() ? W.Neighbours.AnyWithin(first, lo)
-                               : ListedNeighbourWithin(S, W, W.Members[first], lo);
-}
-
 }  // namespace rux

@@ -33,18 +33,24 @@ std::vector<rux::Link> LinksOf(const rux::NetworkState& S) {
   return links;
 }
 
-// Shapes whose worlds grow large enough for the team with the thresholds of
-// the product; 32 threads are more than this machine has cores. The lists
-// must match entry for entry, in order.
+// Shapes whose worlds grow large enough for the team, one with the
+// product's thresholds and one with a lower world size; 32 threads are more
+// than this machine has cores. The lists must match entry for entry, in
+// order.
 TEST(Threads, TeamSearchesGiveTheSequentialNetwork) {
-  const Shape shapes[] = {{30000, 1, 5, {123456789u, 987654321u}}, {50000, 10, 5, rux::LoadStreamState}};
-  for (const Shape& c : shapes) {
+  const rux::SearchTuning smallerWorlds{4096, 512};
+  const struct {
+    Shape shape;
+    const rux::SearchTuning* tuning;
+  } cases[] = {{{30000, 1, 5, {123456789u, 987654321u}}, nullptr},
+               {{50000, 10, 5, rux::LoadStreamState}, &smallerWorlds}};
+  for (const auto& [c, tuning] : cases) {
     SCOPED_TRACE(testing::Message() << "rux " << c.NetSize << " " << c.NLWs << " " << c.NpLW << " --seed "
                                     << c.start.Seed << " --rand-state " << c.start.RandState);
-    const rux::NetworkState sequential = Build(c, 1);
+    const rux::NetworkState sequential = Build(c, 1, tuning);
     EXPECT_EQ(sequential.ParallelSearches, 0u);
     for (int threads : {2, 3, 32}) {
-      const rux::NetworkState S = Build(c, threads);
+      const rux::NetworkState S = Build(c, threads, tuning);
       EXPECT_GT(S.ParallelSearches, 100u) << threads << " threads: the team never searched";
       EXPECT_EQ(S.Stream, sequential.Stream) << threads << " threads";
       EXPECT_EQ(S.NodeWorld, sequential.NodeWorld) << threads << " threads";

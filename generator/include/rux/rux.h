@@ -82,15 +82,18 @@ struct GenerateOptions {
   // Polled often enough that a stop takes effect within about 0.1 s.
   StopQuery StopRequested;
   // Worker threads for the long searches: 0 takes the environment variable
-  // RUX_THREADS, or else every hardware thread available to the process; 1 is
-  // the sequential path. The network never depends on this number.
+  // RUX_THREADS (a whole number 0 .. 256; any other value makes the call
+  // throw std::invalid_argument), or else every hardware thread available to
+  // the process (its CPU affinity mask); 1 is the sequential path, which
+  // starts no thread; more than 256 counts as 256; negative is refused. The
+  // network and the final stream never depend on this number.
   int Threads = 0;
 };
 
 // Generates one network from the given stream, which on success holds the
 // state after the call. Throws std::invalid_argument (with the message of
-// CheckArguments or CheckStreamState, no draw made) for arguments the
-// generator does not accept, std::bad_alloc when memory runs out and
+// CheckArguments or CheckStreamState, or one that names RUX_THREADS; no draw
+// made) for arguments the generator does not accept, std::bad_alloc when memory runs out and
 // Interrupted when stopped; in all these cases stream is left unchanged.
 Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW, StreamState& stream,
                              const GenerateOptions& options = {});
