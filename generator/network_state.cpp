@@ -72,6 +72,7 @@ void ChangeDegree(NetworkState& S, int32_t v, int32_t delta) {
   if (w < 0) return;  // a new node joins its world with its degree
   WorldRecord& W = S.WorldTable[w];
   const int32_t pos = S.MemberPosition[v];
+  W.MemberDegrees[pos] += delta;
   W.DegreeSums.Add(pos, delta);
   W.PositionDegreeSums.Add(pos, static_cast<int64_t>(pos) * delta);
   W.LinkedMembers += (S.Degree[v] > 0) - (before > 0);
@@ -87,6 +88,7 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v) {
   WorldRecord& W = S.WorldTable[w];
   const int32_t pos = W.MemberCount();
   W.Members.push_back(v);
+  W.MemberDegrees.push_back(S.Degree[v]);
   W.DegreeSums.PushBack(S.Degree[v]);
   W.PositionDegreeSums.PushBack(static_cast<int64_t>(pos) * S.Degree[v]);
   W.LinkedMembers += S.Degree[v] > 0;

@@ -17,8 +17,11 @@ struct WorldRecord {
   // Sum of the members' degrees, inter-world links included; a stored counter
   // that every event keeps up to date.
   int64_t TotalDegree = 0;
-  // Members in joining order.
+  // Members in joining order, and their Degree in the same order: a small
+  // world answers a degree-weighted choice by one pass over this contiguous
+  // array, where a tree descent would wait on one cache miss per level.
   std::vector<int32_t> Members;
+  std::vector<int32_t> MemberDegrees;
   // Prefix sums of the members' Degree in joining order, and of position x
   // Degree; they answer degree-weighted choices without a scan.
   FenwickTree DegreeSums;
@@ -111,13 +114,22 @@ inline uint32_t ListReadWork(const NetworkState& S, int32_t v) {
   return 1 + static_cast<uint32_t>(scaled < kPollInterval ? scaled : kPollInterval);
 }
 
-// Asks for a small world's trees and members ahead of a degree-weighted
-// choice in it.
+// Worlds of at most this many members answer degree-weighted choices by a
+// pass over MemberDegrees instead of a descent of DegreeSums.
+constexpr int32_t kScanMembers = 256;
+
+// Asks for what a degree-weighted choice in world W reads, ahead of it: a
+// small world's degrees and members, a larger one's trees.
 inline void PrefetchWorld(const WorldRecord& W) {
+  if (W.MemberCount() <= kScanMembers) {
+    for (size_t i = 0; i < W.Members.size(); i += 16) {
+      __builtin_prefetch(W.MemberDegrees.data() + i);
+      __builtin_prefetch(W.Members.data() + i);
+    }
+    return;
+  }
   W.DegreeSums.Prefetch();
   W.PositionDegreeSums.Prefetch();
-  if (W.Members.size() <= 256)
-    for (size_t i = 0; i < W.Members.size(); i += 16) __builtin_prefetch(W.Members.data() + i);
 }
 
 // Creates the empty state of a call: NetSize nodes without links, no worlds.

@@ -77,7 +77,7 @@ std::optional<double> ChooseWorld(NetworkState& S) {
   return u;
 }
 
-int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, double u) {
+int32_t LocateByDegree(const NetworkState& /*S*/, const WorldRecord& W, int64_t T, double u) {
   const int32_t n = W.MemberCount();
   const double total = static_cast<double>(T);
   // Exact prefix sums locate u; the floating running sums can differ from
@@ -85,21 +85,37 @@ int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, d
   // that close to an end of the interval found.
   PrefetchWorld(W);
   const int64_t target = static_cast<int64_t>(std::ceil(u * total));
-  const int32_t k = std::min(W.DegreeSums.LowerBound(target), n - 1);
-  auto exact = [&](int32_t j, double& error) {
-    const DegreePrefix p = ReadDegreePrefix(W, j);
+  auto exact = [&](const DegreePrefix& p, double& error) {
     const double e = p.sum / total;
     error = kRoundoff * (e + p.sumOfPrefixes / total) + 0x1p-1000;
     return e;
   };
+  int32_t k;
+  DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
+  if (n <= kScanMembers) {
+    // One pass forms the same exact prefixes the trees would give.
+    const int32_t* degrees = W.MemberDegrees.data();
+    below = {0, 0};
+    for (k = 0; k < n - 1; ++k) {
+      const int64_t next = below.sum + degrees[k];
+      if (next >= target) break;
+      below = {next, below.sumOfPrefixes + next};
+    }
+    upTo.sum = below.sum + degrees[k];
+    upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
+  } else {
+    k = std::min(W.DegreeSums.LowerBound(target), n - 1);
+    below = k > 0 ? ReadDegreePrefix(W, k - 1) : DegreePrefix{0, 0};
+    upTo = ReadDegreePrefix(W, k);
+  }
   double lowError = 0.0, highError = 0.0;
-  const double low = k > 0 ? exact(k - 1, lowError) : 0.0;
-  const double high = exact(k, highError);
+  const double low = k > 0 ? exact(below, lowError) : 0.0;
+  const double high = exact(upTo, highError);
   if (SafelyInside(k, u, low, lowError, high, highError)) return k;
-  return ScanRunningSums(n, u, [&](int32_t j) { return S.Degree[W.Members[j]] / total; });
+  return ScanRunningSums(n, u, [&](int32_t j) { return W.MemberDegrees[j] / total; });
 }
 
-int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t D, double u) {
+int32_t LocateAgainstDegree(const NetworkState& /*S*/, const WorldRecord& W, int64_t D, double u) {
   const int32_t n = W.MemberCount();
   const double total = static_cast<double>(D);
   const double r = 1.0 / (n - 1);
@@ -120,7 +136,7 @@ int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t
   const double low = k > 0 ? exact(k - 1, lowError) : 0.0;
   const double high = exact(k, highError);
   if (SafelyInside(k, u, low, lowError, high, highError)) return k;
-  return ScanRunningSums(n, u, [&](int32_t j) { return (1.0 - S.Degree[W.Members[j]] / total) * r; });
+  return ScanRunningSums(n, u, [&](int32_t j) { return (1.0 - W.MemberDegrees[j] / total) * r; });
 }
 
 }  // namespace rux

@@ -90,7 +90,7 @@ rux::NetworkState WorldWithDegrees(const std::vector<int32_t>& degrees) {
 
 TEST(DegreeShares, ChoicesMatchTheLiteralRunningSums) {
   std::mt19937 rng(11);
-  for (int32_t n : {2, 3, 5, 17, 300, 4000, 200000}) {
+  for (int32_t n : {2, 3, 5, 17, 255, 256, 257, 300, 4000, 200000}) {
     std::vector<int32_t> degrees(static_cast<size_t>(n));
     for (auto& d : degrees) d = rng() % 5 == 0 ? 0 : 1 + static_cast<int32_t>(std::pow(rng() % 1000 + 1, 1.3)) % 60;
     degrees[1] = std::max(degrees[1], 1);
