@@ -56,7 +56,8 @@ void CheckInvariants(const NetworkState& S) {
       prefix += d;
       weighted += static_cast<int64_t>(p) * d;
       linked += d > 0;
-      if (W.MemberDegrees[p] != d || W.DegreeSums.PrefixSum(p + 1) != prefix || W.PositionDegreeSums.PrefixSum(p + 1) != weighted)
+      const bool trees = W.MemberCount() > kScanMembers;
+      if (W.MemberDegrees[p] != d || (trees && W.DegreeSums.PrefixSum(p + 1) != prefix) || (trees && W.PositionDegreeSums.PrefixSum(p + 1) != weighted))
         Broken("degree sums of " + World(w) + " differ from its members");
     }
     for (int32_t p = 0; W.Neighbours.Active() && p < W.MemberCount(); ++p) {

@@ -73,8 +73,10 @@ void ChangeDegree(NetworkState& S, int32_t v, int32_t delta) {
   WorldRecord& W = S.WorldTable[w];
   const int32_t pos = S.MemberPosition[v];
   W.MemberDegrees[pos] += delta;
-  W.DegreeSums.Add(pos, delta);
-  W.PositionDegreeSums.Add(pos, static_cast<int64_t>(pos) * delta);
+  if (W.MemberCount() > kScanMembers) {
+    W.DegreeSums.Add(pos, delta);
+    W.PositionDegreeSums.Add(pos, static_cast<int64_t>(pos) * delta);
+  }
   W.LinkedMembers += (S.Degree[v] > 0) - (before > 0);
   UpdatePickable(S, w);
 }
@@ -89,8 +91,12 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v) {
   const int32_t pos = W.MemberCount();
   W.Members.push_back(v);
   W.MemberDegrees.push_back(S.Degree[v]);
-  W.DegreeSums.PushBack(S.Degree[v]);
-  W.PositionDegreeSums.PushBack(static_cast<int64_t>(pos) * S.Degree[v]);
+  if (W.MemberCount() > kScanMembers)
+    // The first member past the scanned size brings in the trees of all.
+    for (int32_t p = W.DegreeSums.Size(); p <= pos; ++p) {
+      W.DegreeSums.PushBack(W.MemberDegrees[p]);
+      W.PositionDegreeSums.PushBack(static_cast<int64_t>(p) * W.MemberDegrees[p]);
+    }
   W.LinkedMembers += S.Degree[v] > 0;
   S.NodeWorld[v] = w;
   S.MemberPosition[v] = pos;

@@ -13,6 +13,10 @@ namespace rux {
 
 struct ParallelSearch;
 
+// Worlds of at most this many members answer degree-weighted choices by a
+// pass over MemberDegrees instead of a descent of DegreeSums.
+constexpr int32_t kScanMembers = 256;
+
 struct WorldRecord {
   // Sum of the members' degrees, inter-world links included; a stored counter
   // that every event keeps up to date.
@@ -23,7 +27,9 @@ struct WorldRecord {
   std::vector<int32_t> Members;
   std::vector<int32_t> MemberDegrees;
   // Prefix sums of the members' Degree in joining order, and of position x
-  // Degree; they answer degree-weighted choices without a scan.
+  // Degree; they answer degree-weighted choices without a scan. Only worlds
+  // of more than kScanMembers members keep them (built when the world grows
+  // past that size); smaller ones scan MemberDegrees.
   FenwickTree DegreeSums;
   FenwickTree PositionDegreeSums;
   // The internal links by member position, for the removal search in a
@@ -113,10 +119,6 @@ inline uint32_t ListReadWork(const NetworkState& S, int32_t v) {
   const size_t scaled = S.AdjList[v].size() / 16;
   return 1 + static_cast<uint32_t>(scaled < kPollInterval ? scaled : kPollInterval);
 }
-
-// Worlds of at most this many members answer degree-weighted choices by a
-// pass over MemberDegrees instead of a descent of DegreeSums.
-constexpr int32_t kScanMembers = 256;
 
 // Asks for what a degree-weighted choice in world W reads, ahead of it: a
 // small world's degrees and members, a larger one's trees.

@@ -123,9 +123,25 @@ int32_t LocateAgainstDegree(const NetworkState& /*S*/, const WorldRecord& W, int
   // the shares' roundings add up to at most (k + 1) * r on top of the bound
   // for the additions.
   const int64_t target = static_cast<int64_t>(std::ceil(u / r * total));
-  const int32_t k = std::min(W.DegreeSums.LowerBoundComplement(target, D), n - 1);
-  auto exact = [&](int32_t j, double& error) {
-    const DegreePrefix p = ReadDegreePrefix(W, j);
+  int32_t k;
+  DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
+  if (n <= kScanMembers) {
+    // The entry is the first whose prefix of D - Degree reaches target.
+    const int32_t* degrees = W.MemberDegrees.data();
+    below = {0, 0};
+    for (k = 0; k < n - 1; ++k) {
+      const int64_t next = below.sum + degrees[k];
+      if ((k + 1) * D - next >= target) break;
+      below = {next, below.sumOfPrefixes + next};
+    }
+    upTo.sum = below.sum + degrees[k];
+    upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
+  } else {
+    k = std::min(W.DegreeSums.LowerBoundComplement(target, D), n - 1);
+    below = k > 0 ? ReadDegreePrefix(W, k - 1) : DegreePrefix{0, 0};
+    upTo = ReadDegreePrefix(W, k);
+  }
+  auto exact = [&](int32_t j, const DegreePrefix& p, double& error) {
     const double count = j + 1.0;
     const double e = r * (count - p.sum / total);
     const double sumOfE = r * (count * (count + 1) / 2 - p.sumOfPrefixes / total);
@@ -133,8 +149,8 @@ int32_t LocateAgainstDegree(const NetworkState& /*S*/, const WorldRecord& W, int
     return e;
   };
   double lowError = 0.0, highError = 0.0;
-  const double low = k > 0 ? exact(k - 1, lowError) : 0.0;
-  const double high = exact(k, highError);
+  const double low = k > 0 ? exact(k - 1, below, lowError) : 0.0;
+  const double high = exact(k, upTo, highError);
   if (SafelyInside(k, u, low, lowError, high, highError)) return k;
   return ScanRunningSums(n, u, [&](int32_t j) { return (1.0 - W.MemberDegrees[j] / total) * r; });
 }
