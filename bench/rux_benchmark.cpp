@@ -13,12 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include <rux/rux.h>
+
+#include "bare_stream.h"
 #ifdef RUX_BENCH_IGRAPH
 #include <igraph/igraph.h>
 #endif
@@ -32,10 +33,6 @@ struct Measurement {
   rux::StreamState end{};
   bool ok = false;
 };
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Runs generate() in a child process; the child reports through a pipe.
 template <typename Generate>
@@ -67,9 +64,9 @@ Measurement RunRux(int32_t n, int32_t NLWs, int32_t NpLW) {
     rux::StreamState stream = rux::LoadStreamState;
     rux::GenerateOptions options;
     options.Threads = 1;
-    const double start = Now();
+    const double start = rux_bench::Now();
     const rux::Network net = rux::GenerateNetworkLinks(n, NLWs, NpLW, stream, options);
-    m.seconds = Now() - start;
+    m.seconds = rux_bench::Now() - start;
     m.links = static_cast<long long>(net.Links.size());
     m.end = stream;
     m.ok = true;
@@ -82,11 +79,11 @@ Measurement RunIgraph(int32_t n) {
   return InChild([&] {
     Measurement m;
     igraph_t graph;
-    const double start = Now();
+    const double start = rux_bench::Now();
     if (igraph_barabasi_game(&graph, n, 1.0, 2, nullptr, false, 1.0, false, IGRAPH_BARABASI_PSUMTREE,
                              nullptr) != IGRAPH_SUCCESS)
       return m;
-    m.seconds = Now() - start;
+    m.seconds = rux_bench::Now() - start;
     m.links = static_cast<long long>(igraph_ecount(&graph));
     igraph_destroy(&graph);
     m.ok = true;
@@ -96,45 +93,6 @@ Measurement RunIgraph(int32_t n) {
   (void)n;
   return {};
 #endif
-}
-
-// The step of the random source rules, written as they write it.
-inline uint32_t SourceStep(uint32_t& RandState) {
-  RandState = RandState * 214013u + 2531011u;
-  return (RandState >> 16) & 0x7FFFu;
-}
-
-inline uint32_t SchrageStep(uint32_t Seed, uint32_t r) {
-  const uint32_t hi = Seed / 44488u, lo = Seed % 44488u;
-  uint32_t x = r + lo * 48271u - hi * 3399u;
-  if (static_cast<int32_t>(x) < 0) x += 2147483647u;
-  return x;
-}
-
-// The number of draws from start to end (the source's state alone repeats
-// only after 2^32 draws).
-long long CountDraws(rux::StreamState start, rux::StreamState end) {
-  long long draws = 0;
-  while (start != end) {
-    start.Seed = SchrageStep(start.Seed, SourceStep(start.RandState));
-    ++draws;
-  }
-  return draws;
-}
-
-volatile double Sink;
-
-// Seconds for the bare stream to make `draws` draws from start.
-double BareStreamSeconds(rux::StreamState start, long long draws) {
-  const double begin = Now();
-  double sum = 0;
-  for (long long k = 0; k < draws; ++k) {
-    start.Seed = SchrageStep(start.Seed, SourceStep(start.RandState));
-    sum += start.Seed / 2147483647.0;
-  }
-  const double seconds = Now() - begin;
-  Sink = sum;
-  return seconds;
 }
 
 double Median(std::vector<double> v) {
@@ -171,8 +129,8 @@ int main(int argc, char** argv) {
         ok = false;
         break;
       }
-      if (k == 0) draws = CountDraws(rux::LoadStreamState, m.end);
-      const double bare = BareStreamSeconds(rux::LoadStreamState, draws);
+      double bare = 0;
+      draws = rux_bench::WalkBareStream(rux::LoadStreamState, m.end, bare);
       const Measurement g = RunIgraph(row.NetSize);
       ruxSeconds.push_back(m.seconds);
       bareSeconds.push_back(bare);

@@ -7,7 +7,6 @@
 // the draws the call made: the table gives each time as a multiple of it.
 //   thread_benchmark [NetSize,NLWs,NpLW ...]     (default 300000,10,5 1000000,10,5)
 //   thread_benchmark --break-even [NetSize,NLWs,NpLW ...]   thresholds of the team search
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,41 +17,9 @@
 #include "thread_count.h"
 #include <rux/rux.h>
 
+#include "bare_stream.h"
+
 namespace {
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-inline uint32_t SourceStep(uint32_t& RandState) {
-  RandState = RandState * 214013u + 2531011u;
-  return (RandState >> 16) & 0x7FFFu;
-}
-
-inline uint32_t SchrageStep(uint32_t Seed, uint32_t r) {
-  const uint32_t hi = Seed / 44488u, lo = Seed % 44488u;
-  uint32_t x = r + lo * 48271u - hi * 3399u;
-  if (static_cast<int32_t>(x) < 0) x += 2147483647u;
-  return x;
-}
-
-volatile double Sink;
-
-// Walks the bare stream from start until it reaches end: the draws between
-// them and the seconds they took.
-long long BareStream(rux::StreamState start, rux::StreamState end, double& seconds) {
-  const double begin = Now();
-  long long draws = 0;
-  double sum = 0;
-  while (start != end) {
-    start.Seed = SchrageStep(start.Seed, SourceStep(start.RandState));
-    sum += start.Seed / 2147483647.0;
-    ++draws;
-  }
-  seconds = Now() - begin;
-  Sink = sum;
-  return draws;
-}
 
 struct Run {
   double seconds;
@@ -64,9 +31,9 @@ struct Run {
 Run Generate(int32_t n, int32_t NLWs, int32_t NpLW, int threads, const rux::SearchTuning* tuning = nullptr) {
   rux::GenerateOptions options;
   options.Threads = threads;
-  const double begin = Now();
+  const double begin = rux_bench::Now();
   const rux::NetworkState S = rux::BuildNetwork(n, NLWs, NpLW, rux::LoadStreamState, options, tuning);
-  Run run{Now() - begin, S.Stream, 1469598103934665603ull, S.ParallelSearches};
+  Run run{rux_bench::Now() - begin, S.Stream, 1469598103934665603ull, S.ParallelSearches};
   for (int32_t i = 0; i < S.NetSize; ++i)
     for (int32_t j : S.AdjList[i]) run.linkHash = (run.linkHash ^ (uint64_t(i) << 32 | uint32_t(j))) * 1099511628211ull;
   return run;
@@ -89,7 +56,7 @@ int Table(const std::vector<std::string>& shapes) {
     std::vector<Run> runs;
     for (int threads : counts) runs.push_back(Generate(n, NLWs, NpLW, threads));
     double bare = 0;
-    const long long draws = BareStream(rux::LoadStreamState, runs[0].end, bare);
+    const long long draws = rux_bench::WalkBareStream(rux::LoadStreamState, runs[0].end, bare);
     for (size_t k = 0; k < counts.size(); ++k) {
       const bool match = runs[k].end == runs[0].end && runs[k].linkHash == runs[0].linkHash;
       same = same && match;
