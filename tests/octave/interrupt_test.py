@@ -21,7 +21,10 @@ import time
 
 # Long calls: the dense one holds a 3.2 GB matrix, which Octave itself would
 # spend seconds zeroing; the sparse one runs for minutes.
-LONG_CALLS = [("ruxsparse", "ruxsparse(1000000, 10, 5)"), ("rux", "rux(20000, 1, 5)")]
+# Each call with the time to let it run before the interrupt: the dense call
+# lasts only a few seconds (mostly filling and copying its 3.2 GB result), so
+# its interrupt goes early enough to land inside the call on a faster machine.
+LONG_CALLS = [("ruxsparse", "ruxsparse(1000000, 10, 5)", 1.0), ("rux", "rux(20000, 1, 5)", 0.5)]
 NEXT_CALL = (30, 3, 3)
 
 
@@ -70,10 +73,10 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as work:
         session = Session(octave, module_dir, work)
-        for name, call in LONG_CALLS:
+        for name, call, delay in LONG_CALLS:
             session.send(f"try, X = {call}; disp('RESULT returned'), catch err, "
                          f"printf('RESULT %s|%s\\n', err.identifier, err.message), end")
-            time.sleep(1.0)
+            time.sleep(delay)
             session.proc.send_signal(signal.SIGINT)
             sent = time.monotonic()
             result = session.wait_for("RESULT", 60)
