@@ -45,6 +45,33 @@ DegreePrefix ReadDegreePrefix(const WorldRecord& W, int32_t j) {
   return {sum, static_cast<int64_t>(j + 1) * sum - W.PositionDegreeSums.PrefixSum(j + 1)};
 }
 
+// The entry k (at most n - 1) whose exact prefix first reaches the target of
+// a choice, with the exact prefixes of entries k - 1 and k. A small world finds
+// it by one pass over MemberDegrees, testing reaches(k, prefix sum of degrees
+// 0 .. k); a larger one by treeSearch(), the same question put to its trees.
+template <typename Reaches, typename TreeSearch>
+int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSearch, DegreePrefix& below,
+                       DegreePrefix& upTo) {
+  const int32_t n = W.MemberCount();
+  int32_t k;
+  if (n <= kScanMembers) {
+    const int32_t* degrees = W.MemberDegrees.data();
+    below = {0, 0};
+    for (k = 0; k < n - 1; ++k) {
+      const int64_t next = below.sum + degrees[k];
+      if (reaches(k, next)) break;
+      below = {next, below.sumOfPrefixes + next};
+    }
+    upTo.sum = below.sum + degrees[k];
+    upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
+  } else {
+    k = std::min(treeSearch(), n - 1);
+    below = k > 0 ? ReadDegreePrefix(W, k - 1) : DegreePrefix{0, 0};
+    upTo = ReadDegreePrefix(W, k);
+  }
+  return k;
+}
+
 }  // namespace
 
 void RebuildWorldShares(NetworkState& S) {
@@ -90,24 +117,10 @@ int32_t LocateByDegree(const NetworkState& /*S*/, const WorldRecord& W, int64_t 
     error = kRoundoff * (e + p.sumOfPrefixes / total) + 0x1p-1000;
     return e;
   };
-  int32_t k;
   DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
-  if (n <= kScanMembers) {
-    // One pass forms the same exact prefixes the trees would give.
-    const int32_t* degrees = W.MemberDegrees.data();
-    below = {0, 0};
-    for (k = 0; k < n - 1; ++k) {
-      const int64_t next = below.sum + degrees[k];
-      if (next >= target) break;
-      below = {next, below.sumOfPrefixes + next};
-    }
-    upTo.sum = below.sum + degrees[k];
-    upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
-  } else {
-    k = std::min(W.DegreeSums.LowerBound(target), n - 1);
-    below = k > 0 ? ReadDegreePrefix(W, k - 1) : DegreePrefix{0, 0};
-    upTo = ReadDegreePrefix(W, k);
-  }
+  const int32_t k = LocatePrefixes(
+      W, [&](int32_t, int64_t prefix) { return prefix >= target; },
+      [&] { return W.DegreeSums.LowerBound(target); }, below, upTo);
   double lowError = 0.0, highError = 0.0;
   const double low = k > 0 ? exact(below, lowError) : 0.0;
   const double high = exact(upTo, highError);
@@ -123,24 +136,11 @@ int32_t LocateAgainstDegree(const NetworkState& /*S*/, const WorldRecord& W, int
   // the shares' roundings add up to at most (k + 1) * r on top of the bound
   // for the additions.
   const int64_t target = static_cast<int64_t>(std::ceil(u / r * total));
-  int32_t k;
+  // The entry is the first whose prefix of D - Degree reaches target.
   DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
-  if (n <= kScanMembers) {
-    // The entry is the first whose prefix of D - Degree reaches target.
-    const int32_t* degrees = W.MemberDegrees.data();
-    below = {0, 0};
-    for (k = 0; k < n - 1; ++k) {
-      const int64_t next = below.sum + degrees[k];
-      if ((k + 1) * D - next >= target) break;
-      below = {next, below.sumOfPrefixes + next};
-    }
-    upTo.sum = below.sum + degrees[k];
-    upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
-  } else {
-    k = std::min(W.DegreeSums.LowerBoundComplement(target, D), n - 1);
-    below = k > 0 ? ReadDegreePrefix(W, k - 1) : DegreePrefix{0, 0};
-    upTo = ReadDegreePrefix(W, k);
-  }
+  const int32_t k = LocatePrefixes(
+      W, [&](int32_t j, int64_t prefix) { return (j + 1) * D - prefix >= target; },
+      [&] { return W.DegreeSums.LowerBoundComplement(target, D); }, below, upTo);
   auto exact = [&](int32_t j, const DegreePrefix& p, double& error) {
     const double count = j + 1.0;
     const double e = r * (count - p.sum / total);
