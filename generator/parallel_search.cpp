@@ -3,24 +3,13 @@
 namespace rux {
 namespace {
 
-constexpr uint32_t kRandMultiplier = 214013u, kRandIncrement = 2531011u;
-
-constexpr RandJump JumpFor(uint64_t k) {
-  RandJump result{1u, 0u}, step{kRandMultiplier, kRandIncrement};
-  for (; k != 0; k >>= 1) {
-    if (k & 1) result = {result.Mul * step.Mul, result.Add * step.Mul + step.Add};
-    step = {step.Mul * step.Mul, step.Add * step.Mul + step.Add};
-  }
-  return result;
-}
-
 constexpr uint32_t InverseModulo2To32(uint32_t a) {
   uint32_t x = a;  // Newton's iteration doubles the correct low bits each time
   for (int i = 0; i < 5; ++i) x *= 2u - a * x;
   return x;
 }
 
-constexpr RandJump kLaneJump = JumpFor(kSearchLaneDraws);
+constexpr RandJump kLaneJump = RandJumpFor(kSearchLaneDraws);
 constexpr uint32_t kRandInverse = InverseModulo2To32(kRandMultiplier);
 static_assert(kRandInverse * kRandMultiplier == 1u, "the source's multiplier is odd");
 

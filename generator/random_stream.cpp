@@ -21,16 +21,6 @@ uint32_t SeedFactor(uint64_t k) {
   return result;
 }
 
-RandJump RandJumpFor(uint64_t k) {
-  // Square-and-multiply on the affine map x -> x * 214013 + 2531011.
-  RandJump result{1u, 0u}, step{214013u, 2531011u};
-  for (; k != 0; k >>= 1) {
-    if (k & 1) result = {result.Mul * step.Mul, result.Add * step.Mul + step.Add};
-    step = {step.Mul * step.Mul, step.Add * step.Mul + step.Add};
-  }
-  return result;
-}
-
 StreamState AdvanceStream(StreamState stream, uint64_t k) {
   for (uint64_t i = 0; i < k; ++i) stream.Seed = NextSeed(stream.Seed, NextRand(stream.RandState));
   return stream;

@@ -12,8 +12,9 @@ namespace rux {
 
 // The 15-bit source: RandState = RandState * 214013 + 2531011 (mod 2^32),
 // result (RandState >> 16) & 0x7FFF.
+constexpr uint32_t kRandMultiplier = 214013u, kRandIncrement = 2531011u;
 inline uint32_t NextRand(uint32_t& RandState) {
-  RandState = RandState * 214013u + 2531011u;
+  RandState = RandState * kRandMultiplier + kRandIncrement;
   return (RandState >> 16) & 0x7FFFu;
 }
 
@@ -56,9 +57,17 @@ uint32_t SeedFactor(uint64_t k);
 struct RandJump {
   uint32_t Mul;
   uint32_t Add;
-  uint32_t Apply(uint32_t RandState) const { return RandState * Mul + Add; }
+  constexpr uint32_t Apply(uint32_t RandState) const { return RandState * Mul + Add; }
 };
-RandJump RandJumpFor(uint64_t k);
+// Square-and-multiply on the affine map x -> x * kRandMultiplier + kRandIncrement.
+constexpr RandJump RandJumpFor(uint64_t k) {
+  RandJump result{1u, 0u}, step{kRandMultiplier, kRandIncrement};
+  for (; k != 0; k >>= 1) {
+    if (k & 1) result = {result.Mul * step.Mul, result.Add * step.Mul + step.Add};
+    step = {step.Mul * step.Mul, step.Add * step.Mul + step.Add};
+  }
+  return result;
+}
 
 // The stream k draws ahead of stream, in O(k) for the Seed (its r values
 // must all be seen) but without a division per step.
