@@ -24,7 +24,7 @@ if not version_header.exists() or version_header.read_text() != template:
 
 # The generator, as the CMake build's rux_generator; invariants.cpp belongs to
 # the test build that checks the bookkeeping after every event.
-generator = sorted(p.relative_to(here).as_posix() for p in (here / "generator").glob("*.cpp")
+generator = sorted(p.relative_to(here).as_posix() for p in (here / "generator").rglob("*.cpp")
                    if p.name != "invariants.cpp")
 binding = sorted(p.relative_to(here).as_posix() for p in (here / "python").glob("*.cpp"))
 # setuptools rebuilds the module when one of these is newer than it.

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "build_network.h"
-#include "thread_count.h"
+#include "model/build_network.h"
+#include "threads/thread_count.h"
 #include <rux/rux.h>
 
 #include "bare_stream.h"

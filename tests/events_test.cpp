@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "events.h"
-#include "invariants.h"
-#include "network_state.h"
-#include "removal_search.h"
-#include "selection.h"
+#include "model/events.h"
+#include "state/invariants.h"
+#include "state/network_state.h"
+#include "search/removal_search.h"
+#include "draws/selection.h"
 #include "reference/events.h"
 #include "reference/invariants.h"
 #include "reference/network_state.h"

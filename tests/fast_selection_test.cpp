@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "fenwick_tree.h"
-#include "network_state.h"
-#include "selection.h"
-#include "uniform_shares.h"
+#include "state/fenwick_tree.h"
+#include "state/network_state.h"
+#include "draws/selection.h"
+#include "draws/uniform_shares.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "parallel_search.h"
-#include "random_stream.h"
-#include "thread_count.h"
-#include "worker_team.h"
+#include "search/parallel_search.h"
+#include "draws/random_stream.h"
+#include "threads/thread_count.h"
+#include "threads/worker_team.h"
 #include <rux/rux.h>
 
 namespace {

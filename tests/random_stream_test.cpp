@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "random_stream.h"
+#include "draws/random_stream.h"
 #include <rux/rux.h>
 
 namespace {

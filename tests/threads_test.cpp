@@ -6,7 +6,7 @@
 #include <atomic>
 #include <vector>
 
-#include "build_network.h"
+#include "model/build_network.h"
 #include "reference/reference.h"
 #include <rux/rux.h>
 

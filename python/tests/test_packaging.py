@@ -58,7 +58,7 @@ def test_pip_build_compiles_the_cmake_librarys_sources():
     import re
     cmake = (SOURCE / "CMakeLists.txt").read_text()
     listed = re.search(r"set\(RUX_GENERATOR_SOURCES(.*?)\)", cmake, re.S).group(1).split()
-    globbed = [p.relative_to(SOURCE).as_posix() for p in (SOURCE / "generator").glob("*.cpp")
+    globbed = [p.relative_to(SOURCE).as_posix() for p in (SOURCE / "generator").rglob("*.cpp")
                if p.name != "invariants.cpp"]
     assert sorted(listed) == sorted(globbed)
 
@@ -86,7 +86,7 @@ def test_pip_install_offline(tmp_path, expected):
 
     # Every generator source was compiled with the flags that exactness needs.
     compiles = [line for line in (run.stdout + run.stderr).splitlines() if " -c generator/" in line]
-    assert len(compiles) == len(list((checkout / "generator").glob("*.cpp"))) - 1  # all but invariants.cpp
+    assert len(compiles) == len(list((checkout / "generator").rglob("*.cpp"))) - 1  # all but invariants.cpp
     for line in compiles:
         assert "-ffp-contract=off" in line and "-ffast-math" not in line and "-march=native" not in line, line
 

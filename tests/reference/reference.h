@@ -4,7 +4,7 @@
 // and the argument rules with the product.
 #pragma once
 
-#include "random_stream.h"
+#include "draws/random_stream.h"
 #include <rux/rux.h>
 
 namespace ruxref {

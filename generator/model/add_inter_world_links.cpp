@@ -1,6 +1,6 @@
-#include "events.h"
-#include "random_stream.h"
-#include "selection.h"
+#include "model/events.h"
+#include "draws/random_stream.h"
+#include "draws/selection.h"
 
 namespace rux {
 namespace {

@@ -2,7 +2,7 @@
 // build (RUX_CHECK_INVARIANTS) that the tests use.
 #pragma once
 
-#include "network_state.h"
+#include "state/network_state.h"
 
 namespace rux {
 

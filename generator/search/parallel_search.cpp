@@ -1,4 +1,4 @@
-#include "parallel_search.h"
+#include "search/parallel_search.h"
 
 namespace rux {
 namespace {

@@ -1,4 +1,4 @@
-#include "worker_team.h"
+#include "threads/worker_team.h"
 
 #include <chrono>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "invariants.h"
+#include "state/invariants.h"
 
 #include <algorithm>
 #include <stdexcept>

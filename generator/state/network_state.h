@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "fenwick_tree.h"
-#include "internal_neighbours.h"
+#include "state/fenwick_tree.h"
+#include "state/internal_neighbours.h"
 #include <rux/rux.h>
 
 namespace rux {

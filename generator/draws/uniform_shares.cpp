@@ -1,4 +1,4 @@
-#include "uniform_shares.h"
+#include "draws/uniform_shares.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "random_stream.h"
+#include "draws/random_stream.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,10 @@
-#include "selection.h"
+#include "draws/selection.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "random_stream.h"
-#include "uniform_shares.h"
+#include "draws/random_stream.h"
+#include "draws/uniform_shares.h"
 
 namespace rux {
 namespace {

@@ -1,5 +1,5 @@
-#include "events.h"
-#include "selection.h"
+#include "model/events.h"
+#include "draws/selection.h"
 
 namespace rux {
 

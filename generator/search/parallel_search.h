@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "random_stream.h"
-#include "worker_team.h"
+#include "draws/random_stream.h"
+#include "threads/worker_team.h"
 
 namespace rux {
 

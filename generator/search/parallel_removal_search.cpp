@@ -1,12 +1,12 @@
-#include "parallel_removal_search.h"
+#include "search/parallel_removal_search.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "parallel_search.h"
-#include "removal_screen.h"
-#include "selection.h"
-#include "uniform_shares.h"
+#include "search/parallel_search.h"
+#include "search/removal_screen.h"
+#include "draws/selection.h"
+#include "draws/uniform_shares.h"
 
 namespace rux {
 namespace {

@@ -29,7 +29,7 @@
 
 #include <cstdint>
 
-#include "network_state.h"
+#include "state/network_state.h"
 
 namespace rux {
 

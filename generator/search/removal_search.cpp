@@ -1,9 +1,9 @@
-#include "removal_search.h"
+#include "search/removal_search.h"
 
 #include <algorithm>
 
-#include "random_stream.h"
-#include "removal_screen.h"
+#include "draws/random_stream.h"
+#include "search/removal_screen.h"
 
 namespace rux {
 namespace {

@@ -1,6 +1,6 @@
-#include "events.h"
-#include "random_stream.h"
-#include "uniform_shares.h"
+#include "model/events.h"
+#include "draws/random_stream.h"
+#include "draws/uniform_shares.h"
 
 namespace rux {
 

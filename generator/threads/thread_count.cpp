@@ -1,10 +1,10 @@
-#include "thread_count.h"
+#include "threads/thread_count.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "worker_team.h"
+#include "threads/worker_team.h"
 
 #if RUX_HAS_THREADS
 #include <thread>

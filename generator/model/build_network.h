@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "network_state.h"
+#include "state/network_state.h"
 #include <rux/rux.h>
 
 namespace rux {

@@ -2,14 +2,14 @@
 #include <new>
 #include <stdexcept>
 
-#include "build_network.h"
-#include "events.h"
-#include "random_stream.h"
-#include "selection.h"
-#include "thread_count.h"
+#include "model/build_network.h"
+#include "model/events.h"
+#include "draws/random_stream.h"
+#include "draws/selection.h"
+#include "threads/thread_count.h"
 
 #ifdef RUX_CHECK_INVARIANTS
-#include "invariants.h"
+#include "state/invariants.h"
 #define RUX_AFTER_EVENT(S) CheckInvariants(S)
 #else
 #define RUX_AFTER_EVENT(S) ((void)0)

@@ -1,4 +1,4 @@
-#include "network_state.h"
+#include "state/network_state.h"
 
 #include <algorithm>
 

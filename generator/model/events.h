@@ -2,7 +2,7 @@
 // the state of the current call.
 #pragma once
 
-#include "network_state.h"
+#include "state/network_state.h"
 
 namespace rux {
 

@@ -1,7 +1,7 @@
-#include "events.h"
-#include "random_stream.h"
-#include "selection.h"
-#include "uniform_shares.h"
+#include "model/events.h"
+#include "draws/random_stream.h"
+#include "draws/selection.h"
+#include "draws/uniform_shares.h"
 
 namespace rux {
 

@@ -1,12 +1,12 @@
 #include <utility>
 #include <vector>
 
-#include "events.h"
-#include "parallel_removal_search.h"
-#include "random_stream.h"
-#include "removal_search.h"
-#include "selection.h"
-#include "uniform_shares.h"
+#include "model/events.h"
+#include "search/parallel_removal_search.h"
+#include "draws/random_stream.h"
+#include "search/removal_search.h"
+#include "draws/selection.h"
+#include "draws/uniform_shares.h"
 
 namespace rux {
 namespace {

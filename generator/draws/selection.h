@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "network_state.h"
+#include "state/network_state.h"
 
 namespace rux {
 

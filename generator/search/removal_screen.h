@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "internal_neighbours.h"
-#include "network_state.h"
-#include "random_stream.h"
+#include "state/internal_neighbours.h"
+#include "state/network_state.h"
+#include "draws/random_stream.h"
 
 namespace rux {
 
