@@ -1,4 +1,4 @@
-// MATLAB entry point: [S, state] = ruxsparse(NetSize, NLWs, NpLW[, state0]).
+// MATLAB entry point: [S, state, worlds] = ruxsparse(NetSize, NLWs, NpLW[, state0]).
 //
 // The network of rux as a real sparse double matrix: the generator makes the
 // link list, the output is created with exactly two entries per link and its
@@ -7,11 +7,13 @@
 //
 // Without state0 the module's own stream is used and moves on; with state0
 // (a 1x2 double [Seed RandState]) the network comes from that state and the
-// module's stream stays where it is. state is the stream state after the call.
+// module's stream stays where it is. state is the stream state after the call;
+// worlds is a NetSize x 1 double column with the 1-based world of every node.
 #include "mex.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "call.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-const rux_gateway::EntryShape kShape{"Input 3 paras, e.g., S = ruxsparse(NetSize, NLWs, NpLW); ...", true, 2};
+const rux_gateway::EntryShape kShape{"Input 3 paras, e.g., S = ruxsparse(NetSize, NLWs, NpLW); ...", true, 3};
 
 // An n x n real sparse matrix with room for the given entries, or null when
 // the host cannot provide it (Octave throws from inside mxCreateSparse).
@@ -48,6 +50,21 @@ mxArray* CreateStateOutput(const rux::StreamState& state) {
   return output;
 }
 
+// A NetSize x 1 double column of 1-based world numbers, or null when the host
+// cannot provide it.
+mxArray* CreateWorldsOutput(const std::vector<int32_t>& NodeWorld) {
+  mxArray* output;
+  try {
+    output = mxCreateDoubleMatrix(static_cast<mwSize>(NodeWorld.size()), 1, mxREAL);
+  } catch (...) {
+    return nullptr;
+  }
+  if (output == nullptr) return nullptr;
+  double* column = mxGetPr(output);
+  for (size_t node = 0; node < NodeWorld.size(); ++node) column[node] = NodeWorld[node] + 1.0;
+  return output;
+}
+
 void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gateway::ErrorText& error) {
   const rux_gateway::CallArguments& args = call.Args;
   rux::StreamState stream = args.HasStreamState ? args.StreamState : rux::GetStreamState();
@@ -64,10 +81,19 @@ void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatew
   plhs[0] = matrix;
   rux_gateway::FillSymmetricColumns(network.Links, n, mxGetJc(matrix), mxGetIr(matrix), mxGetPr(matrix));
   std::vector<rux::Link>().swap(network.Links);
+  if (call.OutputCount >= 3) {
+    plhs[2] = CreateWorldsOutput(network.NodeWorld);
+    if (plhs[2] == nullptr) {
+      rux_gateway::SetOutOfMemory(error, args.NetSize);
+      return;
+    }
+  }
   std::vector<int32_t>().swap(network.NodeWorld);
-  // The host's copy: values, row indices and column starts.
+  // The host's copy: values, row indices and column starts, and the worlds.
   const size_t room = std::max<size_t>(entries, 1);
-  rux_gateway::EnsureHostCopyFits({room * sizeof(double), room * sizeof(mwIndex), (n + 1) * sizeof(mwIndex)});
+  const size_t worldsBytes = call.OutputCount >= 3 ? std::max<size_t>(n, 1) * sizeof(double) : 1;
+  rux_gateway::EnsureHostCopyFits(
+      {room * sizeof(double), room * sizeof(mwIndex), (n + 1) * sizeof(mwIndex), worldsBytes});
   if (call.OutputCount >= 2) {
     plhs[1] = CreateStateOutput(stream);
     if (plhs[1] == nullptr) {

@@ -8,6 +8,23 @@
 %   [S, state] = RUXSPARSE(NetSize, NLWs, NpLW) also returns the module's
 %   stream state after the call, a 1x2 double [Seed RandState].
 %
+%   [S, state, worlds] = RUXSPARSE(...) also returns the local world of every
+%   node: a NetSize x 1 double column of world numbers 1, 2, ..., the seeded
+%   worlds first (world w holds nodes (w-1)*NpLW+1 .. w*NpLW), then the worlds
+%   in the order the network grew them. RUXSTATS(S, worlds) summarises the
+%   network and its worlds.
+%
+%   The worlds of a dense network: in a fresh session (or after CLEAR RUX
+%   RUXSPARSE) the k-th call of ruxsparse gives the network of the k-th call
+%   of rux, so
+%     [S, ~, worlds] = ruxsparse(N, L, P);  A = full(S);
+%   gives A = rux(N, L, P) together with its worlds; with a state0 of your
+%   own, [S, ~, worlds] = ruxsparse(N, L, P, state0) does it at any point.
+%
+%   A MATLAB graph object (R2015b and later) with the worlds as a node
+%   variable:
+%     G = graph(S); G.Nodes.World = worlds;
+%
 %   [S, state] = RUXSPARSE(NetSize, NLWs, NpLW, state0) generates the network
 %   from the stream state state0 = [Seed RandState] and returns the state
 %   after it; the module's own stream does not move. The same state0 always
@@ -32,7 +49,7 @@
 %   given had the stopped call never been made.
 %
 %   Errors, by identifier (err.identifier in a catch block):
-%     rux:usage        not three or four inputs, or not one or two outputs
+%     rux:usage        not three or four inputs, or not one to three outputs
 %     rux:badArgument  an argument or a state0 that breaks the rules above
 %     rux:outOfMemory  the network does not fit in the memory available
 %     rux:interrupted  stopped with Ctrl-C
@@ -43,4 +60,4 @@
 %     isequal(S, T)
 %     U = ruxsparse(100000, 1000, 5, state);          % the next one
 %
-%   See also RUX, SPARSE.
+%   See also RUX, RUXSTATS, SPARSE.

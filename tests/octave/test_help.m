@@ -7,7 +7,8 @@ function test_help(cli)
     'rux',       [{'A = RUX(NetSize, NLWs, NpLW)', 'exactly one output', 'CLEAR RUX', ...
                    'Example:', 'See also RUXSPARSE'}, ids]
     'ruxsparse', [{'S = RUXSPARSE(NetSize, NLWs, NpLW)', '[S, state] = RUXSPARSE(NetSize, NLWs, NpLW, state0)', ...
-                   '[Seed RandState]', 'CLEAR RUXSPARSE', 'Example:', 'See also RUX'}, ids]
+                   '[S, state, worlds] = RUXSPARSE(...)', 'G.Nodes.World = worlds', '[Seed RandState]', ...
+                   'CLEAR RUXSPARSE', 'Example:', 'See also RUX'}, ids]
   };
   for k = 1:rows(wanted)
     name = wanted{k, 1};

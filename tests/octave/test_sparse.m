@@ -44,7 +44,7 @@ function test_sparse(cli)
   seed = 'state0 must have a Seed that is a whole number in 0 .. 2147483646';
   randstate = 'state0 must have a RandState that is a whole number in 0 .. 4294967295';
   rejected = [rejected_calls('S = ruxsparse(NetSize, NLWs, NpLW)'); {
-    3, {10, 2, 3},                      usage,                             'rux:usage'
+    4, {10, 2, 3},                      usage,                             'rux:usage'
     1, {10, 2, 3, [1 2], 5},            usage,                             'rux:usage'
     0, {10, 2, 3, [1 2]},               usage,                             'rux:usage'
     1, {10, 2, 3, 4},                   two,                               'rux:badArgument'
