@@ -28,7 +28,7 @@ generator = sorted(p.relative_to(here).as_posix() for p in (here / "generator").
                    if p.name != "invariants.cpp")
 binding = sorted(p.relative_to(here).as_posix() for p in (here / "python").glob("*.cpp"))
 # setuptools rebuilds the module when one of these is newer than it.
-headers = sorted(p.relative_to(here).as_posix() for folder in ("generator", "python")
+headers = sorted(p.relative_to(here).as_posix() for folder in ("generator", "output", "python")
                  for p in (here / folder).rglob("*.h"))
 
 ParallelCompile("NPY_NUM_BUILD_JOBS").install()
@@ -50,7 +50,7 @@ setup(
         Pybind11Extension(
             "rux",
             binding + generator,
-            include_dirs=["generator/include", "build/pip/include", "generator"],
+            include_dirs=["generator/include", "build/pip/include", "generator", "output"],
             depends=headers,
             cxx_std=17,
             extra_compile_args=exact + ["-pthread"],

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "neighbour_lists.h"
+
 namespace rux_cli {
 namespace {
 
@@ -14,18 +16,11 @@ uint64_t CountTriangles(const rux::Network& net, const std::vector<int64_t>& deg
   auto ranksBelow = [&](int32_t a, int32_t b) {
     return degree[a] != degree[b] ? degree[a] < degree[b] : a < b;
   };
-  std::vector<size_t> start(n + 1, 0);
-  for (const rux::Link& link : net.Links)
-    ++start[static_cast<size_t>(ranksBelow(link.Low, link.High) ? link.Low : link.High) + 1];
-  for (size_t i = 0; i < n; ++i) start[i + 1] += start[i];
+  std::vector<size_t> start(n + 1);
   std::vector<int32_t> out(net.Links.size());
-  std::vector<size_t> fill(start.begin(), start.end() - 1);
-  for (const rux::Link& link : net.Links) {
-    const bool lowFirst = ranksBelow(link.Low, link.High);
-    const int32_t from = lowFirst ? link.Low : link.High;
-    const int32_t to = lowFirst ? link.High : link.Low;
-    out[fill[static_cast<size_t>(from)]++] = to;
-  }
+  rux_output::FillDirectedLists(
+      net.Links, n, [&](const rux::Link& link) { return ranksBelow(link.Low, link.High) ? link.Low : link.High; },
+      start.data(), out.data());
 
   std::vector<int32_t> markedBy(n, -1);
   uint64_t triangles = 0;

@@ -27,7 +27,7 @@ message(STATUS "MATLAB MEX files: building against ${Matlab_ROOT_DIR} (MATLAB ${
 foreach(name rux ruxsparse)
   matlab_add_mex(NAME ${name}_matlab MODULE OUTPUT_NAME ${name}
                  SRC ${RUX_MEX_ENTRY_${name}} ${RUX_MEX_COMMON_SOURCES}
-                 LINK_TO rux_generator ${rux_libut})
+                 LINK_TO rux_generator rux_output ${rux_libut})
   # Ctrl-C through libut's utIsInterruptPending, when MATLAB has libut.
   target_compile_definitions(${name}_matlab PRIVATE RUX_HOST_LIBUT)
   set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/matlab)

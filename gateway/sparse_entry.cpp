@@ -18,7 +18,7 @@
 
 #include "call.h"
 #include <rux/rux.h>
-#include "symmetric_columns.h"
+#include "neighbour_lists.h"
 
 namespace {
 
@@ -79,7 +79,9 @@ void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatew
     return;
   }
   plhs[0] = matrix;
-  rux_gateway::FillSymmetricColumns(network.Links, n, mxGetJc(matrix), mxGetIr(matrix), mxGetPr(matrix));
+  // Column j lists the rows of j's neighbours in ascending order, each with the value 1.
+  rux_output::FillNeighbourLists(network.Links, n, mxGetJc(matrix), mxGetIr(matrix));
+  std::fill(mxGetPr(matrix), mxGetPr(matrix) + entries, 1.0);
   std::vector<rux::Link>().swap(network.Links);
   if (call.OutputCount >= 3) {
     plhs[2] = CreateWorldsOutput(network.NodeWorld);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "neighbour_lists.h"
+
 namespace py = pybind11;
 
 namespace ruxpy {
@@ -20,8 +22,7 @@ py::array ReadOnly(py::array array) {
 }
 
 // Row pointers and column indices of the symmetric matrix, sorted within each
-// row. Links come sorted by (Low, High), so every neighbour j < i of row i
-// (from a link (j, i)) is met before the neighbours above i, in rising order.
+// row.
 template <typename Index>
 py::tuple CsrStructure(const rux::Network& net) {
   const size_t n = static_cast<size_t>(net.NetSize);
@@ -31,17 +32,7 @@ py::tuple CsrStructure(const rux::Network& net) {
   Index* cols = indices.mutable_data();
   {
     py::gil_scoped_release release;
-    std::vector<Index> next(n + 1, 0);
-    for (const rux::Link& link : net.Links) {
-      ++next[static_cast<size_t>(link.Low) + 1];
-      ++next[static_cast<size_t>(link.High) + 1];
-    }
-    for (size_t i = 0; i < n; ++i) next[i + 1] += next[i];
-    std::copy(next.begin(), next.end(), rows);
-    for (const rux::Link& link : net.Links) {
-      cols[next[static_cast<size_t>(link.Low)]++] = static_cast<Index>(link.High);
-      cols[next[static_cast<size_t>(link.High)]++] = static_cast<Index>(link.Low);
-    }
+    rux_output::FillNeighbourLists(net.Links, n, rows, cols);
   }
   return py::make_tuple(indices, indptr);
 }
