@@ -46,17 +46,17 @@ if [ ${#runners[@]} = 2 ]; then
   done
 fi
 
-# The README's GNU parallel line, scaled down, makes the script's networks.
+# The GNU parallel line of docs/ensembles.md, scaled down, makes the script's networks.
 if [ ${#runners[@]} = 2 ]; then
-  line=$(sed -n '/^    seq 0 499 | parallel/,/--output/p' "$source/README.md" | sed 's/\\$//' | tr -d '\n')
+  line=$(sed -n '/^    seq 0 499 | parallel/,/--output/p' "$source/docs/ensembles.md" | sed 's/\\$//' | tr -d '\n')
   line=${line/seq 0 499/seq 0 $((jobs - 1))}
   line=${line/rux 10000 10 5/rux $shape}
   mkdir -p "$tmp/readme/nets" "$tmp/bin"
   ln -s "$rux" "$tmp/bin/rux"
-  [[ $line == *"seq 0 $((jobs - 1)) | parallel"*"rux $shape"* ]] || fail "the README's parallel line is not as expected: $line"
-  (cd "$tmp/readme" && PATH="$tmp/bin:$PATH" bash -c "$line") >/dev/null 2>"$tmp/readme.err" || fail "the README's line failed: $(cat "$tmp/readme.err")"
+  [[ $line == *"seq 0 $((jobs - 1)) | parallel"*"rux $shape"* ]] || fail "the parallel line of docs/ensembles.md is not as expected: $line"
+  (cd "$tmp/readme" && PATH="$tmp/bin:$PATH" bash -c "$line") >/dev/null 2>"$tmp/readme.err" || fail "the line of docs/ensembles.md failed: $(cat "$tmp/readme.err")"
   for ((i = 0; i < jobs; i++)); do
-    cmp -s "$tmp/readme/nets/net-$i.mtx" "$tmp/parallel dir 1/net-$i.mtx" || fail "job $i: the README's line makes another network"
+    cmp -s "$tmp/readme/nets/net-$i.mtx" "$tmp/parallel dir 1/net-$i.mtx" || fail "job $i: the line of docs/ensembles.md makes another network"
   done
 fi
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: the tool runs from there and makes the
-# same networks, the README and LICENSE land in the doc folder, and every MEX module of
+# same networks, the README (with the docs/ files it links) and LICENSE land in
+# the doc folder, and every MEX module of
 # the build lands in the MEX folder (where Octave, if present, loads it).
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR BINDIR MEXDIR DOCDIR
 set -u
@@ -18,6 +19,9 @@ cmp -s "$tmp/built" "$tmp/installed" || fail "the installed rux makes other netw
 if [ -f "$source/README.md" ]; then
   cmp -s "$source/README.md" "$prefix/$docdir/README.md" || fail "README.md is not in $docdir"
   grep -q "^Version $(cat "$source/VERSION")\." "$source/README.md" || fail "README.md does not give version $(cat "$source/VERSION")"
+  for doc in "$source"/docs/*.md; do
+    cmp -s "$doc" "$prefix/$docdir/docs/$(basename "$doc")" || fail "docs/$(basename "$doc") is not in $docdir/docs"
+  done
 fi
 cmp -s "$source/LICENSE" "$prefix/$docdir/LICENSE" || fail "LICENSE is not in $docdir"
 
