@@ -33,17 +33,23 @@ if [ ! -f build/CMakeCache.txt ] && ! cmake -S . -B build -DCMAKE_BUILD_TYPE=Rel
   echo "run.sh: configuring failed; the build needs: sudo apt-get install -y cmake make g++ libgtest-dev libcli11-dev" >&2
   exit 1
 fi
-has_mex_target() { cmake --build build --target help 2>/dev/null | grep -q rux_mex; }
+# The target list is read whole before it is searched: under pipefail, grep -q
+# leaving at its first match would make the listing fail on a closed pipe.
+has_mex_target() {
+  local listing
+  listing=$(cmake --build build --target help 2>/dev/null) || return 1
+  [[ $listing == *rux_mex* ]]
+}
 # Octave may have been installed since the build was configured: look again.
 if command -v octave-cli >/dev/null && ! has_mex_target; then cmake -S . -B build >"$log" 2>&1 || true; fi
-targets=(rux_cli)
-if has_mex_target; then targets+=(rux_mex ruxsparse_mex); fi
+targets=(rux_cli) modules=no
+if has_mex_target; then targets+=(rux_mex ruxsparse_mex) modules=yes; fi
 if ! cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}" >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
 
-if command -v octave-cli >/dev/null && [ -f build/rux.mex ] && [ -f build/ruxsparse.mex ]; then
+if command -v octave-cli >/dev/null && [ $modules = yes ]; then
   exec octave-cli --norc --no-history --quiet --eval "
     addpath('build');
     name = 'rux'; result = 'A';
@@ -73,8 +79,10 @@ fi
 if ! command -v octave-cli >/dev/null; then
   echo "GNU Octave is not installed; install it with: sudo apt-get install -y octave octave-dev"
 else
-  echo "Octave's development files are missing, so rux.mex and ruxsparse.mex were not built; install them with:"
-  echo "  sudo apt-get install -y octave-dev   (then run ./run.sh again)"
+  # Configure wrote down why it skipped the modules.
+  reason=$(sed -n 's/^skipped: //p' build/mex-modules.txt 2>/dev/null || true)
+  echo "rux.mex and ruxsparse.mex were not built: ${reason:-the build did not make them (see build/run-build.log)}"
+  echo "  (once it is installed, run ./run.sh again)"
 fi
 echo "Using the command-line tool instead: build/rux $NetSize $NLWs $NpLW"
 echo
