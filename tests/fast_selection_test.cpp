@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "state/fenwick_tree.h"
+#include "state/sum_tree.h"
 #include "state/network_state.h"
 #include "draws/selection.h"
 #include "draws/uniform_shares.h"
@@ -33,8 +33,8 @@ std::vector<double> ProbeDraws(const std::vector<double>& cum, std::mt19937& rng
   return draws;
 }
 
-TEST(FenwickTree, PrefixSumsAndDescents) {
-  rux::FenwickTree tree;
+TEST(SumTree, PrefixSumsAndDescents) {
+  rux::SumTree tree;
   const std::vector<int64_t> values{3, 0, 5, 1, 0, 0, 7, 2, 4};
   for (int64_t v : values) tree.PushBack(v);
   tree.Add(1, 2);  // values become 3, 2, 5, ...
@@ -58,6 +58,48 @@ TEST(FenwickTree, PrefixSumsAndDescents) {
     EXPECT_EQ(tree.LowerBound(target), firstReaching(target, [](int64_t v) { return v; })) << target;
     EXPECT_EQ(tree.LowerBoundComplement(target, base), firstReaching(target, [&](int64_t v) { return base - v; }))
         << target;
+  }
+}
+
+// Sizes on both sides of every level boundary, values changed after they are
+// appended, zeros among them: prefixes and descents against a plain running
+// total, for every size on the way.
+TEST(SumTree, MatchesPlainTotalsAcrossLevelBoundaries) {
+  std::mt19937 rng(5);
+  rux::SumTree tree;
+  std::vector<int64_t> values;
+  for (int32_t n = 1; n <= 4200; ++n) {
+    const int64_t v = rng() % 4 == 0 ? 0 : static_cast<int64_t>(rng() % 30);
+    tree.PushBack(v);
+    values.push_back(v);
+    const int32_t changed = static_cast<int32_t>(rng() % n);
+    const int64_t delta = static_cast<int64_t>(rng() % 10);
+    tree.Add(changed, delta);
+    values[changed] += delta;
+    if (!(n <= 40 || (n >= 250 && n <= 260) || n % 97 == 0 || (n >= 4090 && n <= 4100))) continue;
+    ASSERT_EQ(tree.Size(), n);
+    const int64_t base = *std::max_element(values.begin(), values.end()) + static_cast<int64_t>(rng() % 3);
+    std::vector<int64_t> plain(1, 0), complement(1, 0);
+    for (int64_t x : values) {
+      plain.push_back(plain.back() + x);
+      complement.push_back(complement.back() + base - x);
+    }
+    for (int32_t count = 0; count <= n; ++count) ASSERT_EQ(tree.PrefixSum(count), plain[count]) << n;
+    auto first = [&](const std::vector<int64_t>& sums, int64_t target) {
+      return static_cast<int32_t>(std::lower_bound(sums.begin() + 1, sums.end(), target) - sums.begin() - 1);
+    };
+    // The sum before the position found comes with it.
+    int64_t below = -1;
+    for (int64_t target : {int64_t{-1}, int64_t{0}, int64_t{1}, plain[n], plain[n] + 1, plain[n / 2], plain[n / 2] + 1}) {
+      const int32_t k = first(plain, target);
+      ASSERT_EQ(tree.LowerBound(target, &below), k) << n << " " << target;
+      ASSERT_EQ(below, plain[k]) << n << " " << target;
+    }
+    for (int64_t target : {int64_t{1}, complement[n], complement[n] + 1, complement[n / 3], complement[n / 3] + 1}) {
+      const int32_t k = first(complement, target);
+      ASSERT_EQ(tree.LowerBoundComplement(target, base, &below), k) << n << " " << target;
+      ASSERT_EQ(below, complement[k]) << n << " " << target;
+    }
   }
 }
 

@@ -33,42 +33,42 @@ int32_t ScanRunningSums(int32_t n, double u, Share share) {
   return -1;
 }
 
-// The sum of the first j + 1 member degrees, and the sum of those j + 1
-// prefix sums, read off the world's trees.
+// The entry k (at most n - 1) whose exact prefix first reaches the target of
+// a choice, with the exact prefixes of entries k - 1 and k: the sum of the
+// degrees up to the entry, and the sum of those prefix sums. A small world
+// finds it by one pass over MemberDegrees, testing reaches(k, prefix sum of
+// degrees 0 .. k); a larger one by treeSearch(belowSum), the same question put
+// to its trees, which also gives the sum of the degrees before the entry.
 struct DegreePrefix {
   int64_t sum;
   int64_t sumOfPrefixes;
 };
 
-DegreePrefix ReadDegreePrefix(const WorldRecord& W, int32_t j) {
-  const int64_t sum = W.DegreeSums.PrefixSum(j + 1);
-  return {sum, static_cast<int64_t>(j + 1) * sum - W.PositionDegreeSums.PrefixSum(j + 1)};
-}
-
-// The entry k (at most n - 1) whose exact prefix first reaches the target of
-// a choice, with the exact prefixes of entries k - 1 and k. A small world finds
-// it by one pass over MemberDegrees, testing reaches(k, prefix sum of degrees
-// 0 .. k); a larger one by treeSearch(), the same question put to its trees.
 template <typename Reaches, typename TreeSearch>
 int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSearch, DegreePrefix& below,
                        DegreePrefix& upTo) {
   const int32_t n = W.MemberCount();
+  const int32_t* degrees = W.MemberDegrees.data();
   int32_t k;
   if (n <= kScanMembers) {
-    const int32_t* degrees = W.MemberDegrees.data();
     below = {0, 0};
     for (k = 0; k < n - 1; ++k) {
       const int64_t next = below.sum + degrees[k];
       if (reaches(k, next)) break;
       below = {next, below.sumOfPrefixes + next};
     }
-    upTo.sum = below.sum + degrees[k];
-    upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
   } else {
-    k = std::min(treeSearch(), n - 1);
-    below = k > 0 ? ReadDegreePrefix(W, k - 1) : DegreePrefix{0, 0};
-    upTo = ReadDegreePrefix(W, k);
+    int64_t belowSum = 0;
+    k = treeSearch(belowSum);
+    if (k > n - 1) {
+      k = n - 1;
+      belowSum = W.DegreeSums.PrefixSum(k);
+    }
+    // The prefixes of entry k - 1: sum over p < k of Degree(p) * (k - p).
+    below = {belowSum, k * belowSum - W.PositionDegreeSums.PrefixSum(k)};
   }
+  upTo.sum = below.sum + degrees[k];
+  upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
   return k;
 }
 
@@ -120,7 +120,7 @@ int32_t LocateByDegree(const NetworkState& /*S*/, const WorldRecord& W, int64_t 
   DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
   const int32_t k = LocatePrefixes(
       W, [&](int32_t, int64_t prefix) { return prefix >= target; },
-      [&] { return W.DegreeSums.LowerBound(target); }, below, upTo);
+      [&](int64_t& belowSum) { return W.DegreeSums.LowerBound(target, &belowSum); }, below, upTo);
   double lowError = 0.0, highError = 0.0;
   const double low = k > 0 ? exact(below, lowError) : 0.0;
   const double high = exact(upTo, highError);
@@ -140,7 +140,12 @@ int32_t LocateAgainstDegree(const NetworkState& /*S*/, const WorldRecord& W, int
   DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
   const int32_t k = LocatePrefixes(
       W, [&](int32_t j, int64_t prefix) { return (j + 1) * D - prefix >= target; },
-      [&] { return W.DegreeSums.LowerBoundComplement(target, D); }, below, upTo);
+      [&](int64_t& belowSum) {
+        int64_t read = 0;
+        const int32_t k = W.DegreeSums.LowerBoundComplement(target, D, &read);
+        belowSum = k * D - read;
+        return k;
+      }, below, upTo);
   auto exact = [&](int32_t j, const DegreePrefix& p, double& error) {
     const double count = j + 1.0;
     const double e = r * (count - p.sum / total);

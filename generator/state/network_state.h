@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "state/fenwick_tree.h"
+#include "state/sum_tree.h"
 #include "state/internal_neighbours.h"
 #include <rux/rux.h>
 
@@ -30,8 +30,8 @@ struct WorldRecord {
   // Degree; they answer degree-weighted choices without a scan. Only worlds
   // of more than kScanMembers members keep them (built when the world grows
   // past that size); smaller ones scan MemberDegrees.
-  FenwickTree DegreeSums;
-  FenwickTree PositionDegreeSums;
+  SumTree DegreeSums;
+  SumTree PositionDegreeSums;
   // The internal links by member position, for the removal search in a
   // large world.
   InternalNeighbours Neighbours;
