@@ -2,17 +2,60 @@
 
 #include <stdexcept>
 
+#include "threads/worker_team.h"
+
 namespace rux {
 namespace {
 
 constexpr uint32_t kModulus = kStreamModulus;
 
-// The module-level stream, set to its load values when the library is loaded.
+// The module-level stream, set to its load values when the library is loaded,
+// and the lock that serves its users one at a time. Both are constant-
+// initialised, so they are usable from any static initialiser.
 StreamState ModuleStream = LoadStreamState;
+#if RUX_HAS_THREADS
+std::mutex ModuleStreamMutex;
+void LockModuleStream() { ModuleStreamMutex.lock(); }
+void UnlockModuleStream() { ModuleStreamMutex.unlock(); }
+#else
+// A runtime without std::mutex (MinGW's win32 thread model) starts no threads
+// of its own; a flag still keeps two host threads apart.
+std::atomic_flag ModuleStreamBusy = ATOMIC_FLAG_INIT;
+void LockModuleStream() {
+  while (ModuleStreamBusy.test_and_set(std::memory_order_acquire)) SpinPause();
+}
+void UnlockModuleStream() { ModuleStreamBusy.clear(std::memory_order_release); }
+#endif
+// Set while this thread holds the lock: taking it again from the same thread
+// (from a Progress or StopRequested callback) would wait for ever.
+thread_local bool HoldsModuleStream = false;
 
 }  // namespace
 
-double DrawUniform() { return DrawUniform(ModuleStream); }
+ModuleStreamLock::ModuleStreamLock() {
+  if (HoldsModuleStream)
+    throw std::logic_error("rux: the module-level stream is already held by this thread's call");
+  LockModuleStream();
+  HoldsModuleStream = true;
+}
+
+ModuleStreamLock::~ModuleStreamLock() {
+  HoldsModuleStream = false;
+  UnlockModuleStream();
+}
+
+StreamState ModuleStreamLock::State() const { return ModuleStream; }
+
+void ModuleStreamLock::SetState(StreamState state) {
+  const std::string problem = CheckStreamState(state);
+  if (!problem.empty()) throw std::invalid_argument(problem);
+  ModuleStream = state;
+}
+
+double DrawUniform() {
+  const ModuleStreamLock lock;
+  return DrawUniform(ModuleStream);
+}
 
 uint32_t SeedFactor(uint64_t k) {
   uint32_t result = 1, power = 48271u;
@@ -51,12 +94,8 @@ std::string CheckStreamState(StreamState state) {
   return {};
 }
 
-StreamState GetStreamState() { return ModuleStream; }
+StreamState GetStreamState() { return ModuleStreamLock().State(); }
 
-void SetStreamState(StreamState state) {
-  const std::string problem = CheckStreamState(state);
-  if (!problem.empty()) throw std::invalid_argument(problem);
-  ModuleStream = state;
-}
+void SetStreamState(StreamState state) { ModuleStreamLock().SetState(state); }
 
 }  // namespace rux

@@ -119,19 +119,24 @@ Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW, Stream
   return net;
 }
 
+// The calls on the module-level stream hold its lock from the first draw to
+// the stored result, so concurrent calls run one after another and each
+// continues where the one before ended.
 Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
                              const GenerateOptions& options) {
-  StreamState stream = GetStreamState();
+  ModuleStreamLock lock;
+  StreamState stream = lock.State();
   Network net = GenerateNetworkLinks(NetSize, NLWs, NpLW, stream, options);
-  SetStreamState(stream);
+  lock.SetState(stream);
   return net;
 }
 
 void GenerateNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, int32_t* const* AdjRows) {
-  const NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, GetStreamState(), {});
+  ModuleStreamLock lock;
+  const NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, lock.State(), {});
   for (int32_t i = 0; i < NetSize; ++i)
     for (int32_t j : S.AdjList[i]) AdjRows[i][j] = 1;
-  SetStreamState(S.Stream);
+  lock.SetState(S.Stream);
 }
 
 }  // namespace rux

@@ -55,11 +55,34 @@ constexpr StreamState LoadStreamState{10000000u, 1u};
 // any RandState), otherwise a message that says why not.
 std::string CheckStreamState(StreamState state);
 
-// The module-level stream that the calls without a stream of their own
-// continue (the MEX modules and the command-line tool use it).
+// The module-level stream: the one that the calls without a stream of their
+// own continue (the MEX modules and the command-line tool use it). It is safe
+// from several threads: a lock serves its users one at a time, so concurrent
+// calls on it run one after another, each continuing the stream where the one
+// before ended (they get distinct networks, and the stream advances by one
+// call per network). Calls with a StreamState of their own never take the
+// lock and run concurrently. Taking the lock again on a thread that holds it
+// (for example from a Progress or StopRequested callback of a call on the
+// module-level stream) throws std::logic_error instead of waiting for ever.
 StreamState GetStreamState();
 // Throws std::invalid_argument (message of CheckStreamState) for a bad state.
 void SetStreamState(StreamState state);
+
+// Holds the module-level stream's lock for as long as it lives, for a front
+// end that reads the stream, generates from it and stores the state after the
+// call only once its own later steps have succeeded. Not copyable; while one
+// is alive on a thread, that thread must use State and SetState, not
+// GetStreamState, SetStreamState or the calls on the module-level stream.
+class ModuleStreamLock {
+ public:
+  ModuleStreamLock();  // waits for the stream; std::logic_error if this thread holds it
+  ~ModuleStreamLock();
+  ModuleStreamLock(const ModuleStreamLock&) = delete;
+  ModuleStreamLock& operator=(const ModuleStreamLock&) = delete;
+  StreamState State() const;
+  // Throws std::invalid_argument (message of CheckStreamState) for a bad state.
+  void SetState(StreamState state);
+};
 
 // Told now and then during growth how many nodes the network has so far.
 using ProgressObserver = std::function<void(int32_t NodeCount)>;
