@@ -17,7 +17,9 @@
 #include "progress.h"
 #include <rux/rux.h>
 #include "signals.h"
-#include "stats.h"
+#include <rux/statistics.h>
+
+#include "stats_json.h"
 #include "stats_report.h"
 #include "write_error.h"
 
@@ -73,12 +75,16 @@ void Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrit
     options.Progress = progress.Observer();
     options.StopRequested = stopRequested;
     options.Threads = o.Threads;
+    const rux::StreamState from = rux::GetStreamState();
     const rux::Network net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, options);
     progress.Clear();
     const NetworkLabel label{k, o.Count, NLWs, NpLW};
     if (networkOut) WriteNetwork(*networkOut, net, o.OutputFormat, label);
     if (file) file->Finish();
-    if (o.Stats) stdoutWriter.Text(StatsReport(ComputeStats(net, stopRequested), label));
+    if (o.Stats) {
+      const rux::NetworkStatistics stats = rux::ComputeStatistics(net, stopRequested);
+      stdoutWriter.Text(o.StatsJson ? StatsJson(stats, label, from) : StatsReport(stats, label));
+    }
     // Each network reaches stdout before the next is generated: a closed pipe
     // stops the run at once, and the resume state below is true.
     stdoutWriter.Flush();

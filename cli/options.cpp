@@ -73,6 +73,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
                "print a summary of each network on stdout (nodes, links, worlds, degrees, "
                "inter-world links, clustering, degree distribution); without --output the "
                "network itself is not printed");
+  std::string statsFormat = "text";
+  app.add_option("--stats-format", statsFormat,
+                 "text (default): the summary for reading; json: one JSON object per network and "
+                 "line, with every figure and the exact degree distribution; implies --stats")
+      ->check(CLI::IsMember({"text", "json"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -102,6 +107,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
   const std::string problem = rux::CheckArguments(o.NetSize, o.NLWs, o.NpLW);
   if (!problem.empty()) return Reject(problem);
   o.OutputFormat = *ParseFormat(format);
+  if (app.count("--stats-format") > 0) o.Stats = true;
+  o.StatsJson = statsFormat == "json";
 
   if (app.count("--output") > 0) {
     const std::string patternProblem = CheckOutputPattern(o.Output);

@@ -22,6 +22,7 @@ struct Options {
   Format OutputFormat = Format::Edges;
   std::string Output;  // file name pattern; empty: standard output
   bool Stats = false;
+  bool StatsJson = false;  // --stats-format json: one JSON line per network
   int Threads = 0;  // 0: RUX_THREADS, else every hardware thread
 };
 

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include <rux/statistics.h>
+
 #include "formats.h"
-#include "stats.h"
 
 namespace rux_cli {
 
-std::string StatsReport(const NetworkStats& stats, const NetworkLabel& label);
+std::string StatsReport(const rux::NetworkStatistics& stats, const NetworkLabel& label);
 
 }  // namespace rux_cli

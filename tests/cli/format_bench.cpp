@@ -18,7 +18,7 @@
 #include "formats.h"
 #include "output_file.h"
 #include <rux/rux.h>
-#include "stats.h"
+#include <rux/statistics.h>
 
 namespace {
 
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
   }
 
   start = std::chrono::steady_clock::now();
-  const rux_cli::NetworkStats stats = rux_cli::ComputeStats(net);
+  const rux::NetworkStatistics stats = rux::ComputeStatistics(net);
   std::printf("stats    %llu triangles, clustering %.6f, in %.2f s\n",
-              static_cast<unsigned long long>(stats.Triangles), stats.Clustering, SecondsSince(start));
+              static_cast<unsigned long long>(stats.Triangles), stats.GlobalClustering, SecondsSince(start));
   if (ownFolder) ::rmdir(folder.c_str());
   return 0;
 }
