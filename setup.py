@@ -23,12 +23,14 @@ if not version_header.exists() or version_header.read_text() != template:
     version_header.write_text(template)
 
 # The generator, as the CMake build's rux_generator; invariants.cpp belongs to
-# the test build that checks the bookkeeping after every event.
+# the test build that checks the bookkeeping after every event. Then the
+# statistics library.
 generator = sorted(p.relative_to(here).as_posix() for p in (here / "generator").rglob("*.cpp")
                    if p.name != "invariants.cpp")
+generator += sorted(p.relative_to(here).as_posix() for p in (here / "statistics").rglob("*.cpp"))
 binding = sorted(p.relative_to(here).as_posix() for p in (here / "python").glob("*.cpp"))
 # setuptools rebuilds the module when one of these is newer than it.
-headers = sorted(p.relative_to(here).as_posix() for folder in ("generator", "output", "python")
+headers = sorted(p.relative_to(here).as_posix() for folder in ("generator", "output", "statistics", "python")
                  for p in (here / folder).rglob("*.h"))
 
 ParallelCompile("NPY_NUM_BUILD_JOBS").install()
@@ -50,7 +52,7 @@ setup(
         Pybind11Extension(
             "rux",
             binding + generator,
-            include_dirs=["generator/include", "build/pip/include", "generator", "output"],
+            include_dirs=["generator/include", "statistics/include", "build/pip/include", "generator", "output"],
             depends=headers,
             cxx_std=17,
             extra_compile_args=exact + ["-pthread"],

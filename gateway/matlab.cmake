@@ -1,4 +1,4 @@
-# rux and ruxsparse for a MATLAB installation on Linux or macOS, built with
+# rux, ruxsparse and ruxstats for a MATLAB installation on Linux or macOS, built with
 # CMake's own FindMatlab and matlab_add_mex against that installation's mex.h
 # and libraries, into build/matlab/ (rux.mexa64, ruxsparse.mexa64, or the
 # macOS suffixes), with their help files. Asked for with -DRUX_MATLAB=ON; point Matlab_ROOT_DIR at
@@ -24,7 +24,7 @@ if(RUX_MATLAB_LIBUT)
   set(rux_libut ${RUX_MATLAB_LIBUT})
 endif()
 message(STATUS "MATLAB MEX files: building against ${Matlab_ROOT_DIR} (MATLAB ${Matlab_VERSION_STRING})")
-foreach(name rux ruxsparse)
+foreach(name rux ruxsparse ruxstats)
   matlab_add_mex(NAME ${name}_matlab MODULE OUTPUT_NAME ${name}
                  SRC ${RUX_MEX_ENTRY_${name}} ${RUX_MEX_COMMON_SOURCES}
                  LINK_TO rux_generator rux_output ${rux_libut})
@@ -33,6 +33,7 @@ foreach(name rux ruxsparse)
   set_target_properties(${name}_matlab PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/matlab)
   rux_exact_floating_point(${name}_matlab)
 endforeach()
+target_link_libraries(ruxstats_matlab PRIVATE rux_statistics)
 foreach(file IN LISTS RUX_MEX_HELP_FILES)
   configure_file(${file} ${PROJECT_BINARY_DIR}/matlab COPYONLY)
 endforeach()

@@ -12,6 +12,7 @@
 #include "docstrings.h"
 #include "generation.h"
 #include "network_pickle.h"
+#include "network_stats.h"
 #include "shared_stream.h"
 #include "signal_stop.h"
 
@@ -108,4 +109,5 @@ PYBIND11_MODULE(rux, m) {
   m.def("get_state", [] { return StateToPair(ModuleStream().State()); }, doc::kGetState);
   m.def("set_state", [](py::object pair) { ModuleStream().SetState(StateFromPair(pair)); }, "state"_a,
         doc::kSetState);
+  RegisterNetworkStats(m);
 }

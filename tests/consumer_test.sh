@@ -12,9 +12,11 @@ version=$(cat "$source/VERSION")
 env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { fail "cmake --install: $(cat "$tmp/install.log")"; finish; }
 
 # Only the public headers are installed, the generator's own stay private.
-expected=$( (cd "$source/generator/include/rux" && ls -- *.h; echo version.h) | sort)
+expected=$( (cd "$source/generator/include/rux" && ls -- *.h; cd "$source/statistics/include/rux" && ls -- *.h
+            echo version.h) | sort)
 [ "$(ls "$prefix/include/rux" | sort)" = "$expected" ] || fail "include/rux holds: $(ls "$prefix/include/rux" | tr '\n' ' ')"
 [ -f "$prefix/lib/librux.a" ] || fail "no lib/librux.a"
+[ -f "$prefix/lib/librux_statistics.a" ] || fail "no lib/librux_statistics.a"
 for file in ruxConfig.cmake ruxConfigVersion.cmake ruxTargets.cmake; do
   [ -f "$prefix/lib/cmake/rux/$file" ] || fail "no lib/cmake/rux/$file"
 done

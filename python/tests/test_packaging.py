@@ -66,7 +66,7 @@ def test_pip_build_compiles_the_cmake_librarys_sources():
 def copy_checkout(destination):
     for name in ("setup.py", "pyproject.toml", "VERSION", "README.md"):
         shutil.copy(SOURCE / name, destination / name)
-    for folder in ("generator", "output", "python"):
+    for folder in ("generator", "output", "statistics", "python"):
         shutil.copytree(SOURCE / folder, destination / folder, ignore=shutil.ignore_patterns("tests", "__pycache__"))
 
 

@@ -1,5 +1,5 @@
 function test_help(cli)
-  % help rux and help ruxsparse show the help files beside the modules, and
+  % help rux, help ruxsparse and help ruxstats show the help files beside the modules, and
   % the modules, not the comment-only files, still answer the calls. CLI is
   % unused.
   ids = {'rux:usage', 'rux:badArgument', 'rux:outOfMemory', 'rux:interrupted'};
@@ -9,6 +9,7 @@ function test_help(cli)
     'ruxsparse', [{'S = RUXSPARSE(NetSize, NLWs, NpLW)', '[S, state] = RUXSPARSE(NetSize, NLWs, NpLW, state0)', ...
                    '[S, state, worlds] = RUXSPARSE(...)', 'G.Nodes.World = worlds', '[Seed RandState]', ...
                    'CLEAR RUXSPARSE', 'Example:', 'See also RUX'}, ids]
+    'ruxstats',  [{'st = RUXSTATS(S, worlds)', 'world_modularity', 'degree_counts', 'See also RUXSPARSE'}, ids]
   };
   for k = 1:rows(wanted)
     name = wanted{k, 1};
@@ -21,4 +22,5 @@ function test_help(cli)
   end
   assert(isequal(size(rux(10, 2, 3)), [10 10]), 'rux does not run beside its help file');
   assert(issparse(ruxsparse(10, 2, 3)), 'ruxsparse does not run beside its help file');
+  assert(ruxstats(sparse(2, 2), [1 1]).nodes == 2, 'ruxstats does not run beside its help file');
 end
