@@ -25,7 +25,7 @@ function(rux_pkg_relative out)
 endfunction()
 
 list(TRANSFORM RUX_GENERATOR_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE pkg_generator)
-file(GLOB pkg_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/generator/*/*.h
+file(GLOB pkg_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/generator/*.h ${PROJECT_SOURCE_DIR}/generator/*/*.h
      ${PROJECT_SOURCE_DIR}/generator/include/rux/*.h ${gateway_dir}/*.h
      ${PROJECT_SOURCE_DIR}/output/*.h)
 set(pkg_sources ${pkg_generator} ${RUX_MEX_ENTRY_rux} ${RUX_MEX_ENTRY_ruxsparse}

@@ -11,7 +11,7 @@
 #include "model/events.h"
 #include "state/invariants.h"
 #include "state/network_state.h"
-#include "search/removal_search.h"
+#include "removal/removal_search.h"
 #include "draws/selection.h"
 #include "reference/events.h"
 #include "reference/invariants.h"

@@ -7,9 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "state/sum_tree.h"
+#include "draws/sum_tree.h"
 #include "state/network_state.h"
 #include "draws/selection.h"
+#include "removal/removal_attempt.h"
 #include "draws/uniform_shares.h"
 
 namespace {
@@ -148,9 +149,9 @@ TEST(DegreeShares, ChoicesMatchTheLiteralRunningSums) {
       against[k] = a += (1.0 - degrees[k] / static_cast<double>(D)) * r;
     }
     for (double u : ProbeDraws(preferential, rng))
-      ASSERT_EQ(rux::LocateByDegree(S, W, D, u), LiteralRoulette(preferential, u)) << n << " " << u;
+      ASSERT_EQ(rux::LocateByDegree(W, D, u), LiteralRoulette(preferential, u)) << n << " " << u;
     for (double u : ProbeDraws(against, rng))
-      ASSERT_EQ(rux::LocateAgainstDegree(S, W, D, u), LiteralRoulette(against, u)) << n << " " << u;
+      ASSERT_EQ(rux::LocateAgainstDegree(W, D, u), LiteralRoulette(against, u)) << n << " " << u;
   }
 }
 

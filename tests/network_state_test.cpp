@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "state/internal_neighbours.h"
+#include "removal/internal_neighbours.h"
 #include "reference/network_state.h"
 
 namespace {

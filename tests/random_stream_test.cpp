@@ -41,12 +41,12 @@ TEST(RandomStream, SourceReproducesRuntimeRandFromLoadState) {
 }
 
 TEST(RandomStream, DrawAdvancesBothPartsAndContinues) {
-  rux::SetStreamState(rux::LoadStreamState);
-  const double first = rux::DrawUniform();
+  rux::StreamState stream = rux::LoadStreamState;
+  const double first = rux::DrawUniform(stream);
   const uint32_t seed1 = rux::NextSeed(10000000u, 41u);
   EXPECT_EQ(first, seed1 / 2147483647.0);
-  EXPECT_EQ(rux::GetStreamState(), (rux::StreamState{seed1, 1u * 214013u + 2531011u}));
-  const double second = rux::DrawUniform();
+  EXPECT_EQ(stream, (rux::StreamState{seed1, 1u * 214013u + 2531011u}));
+  const double second = rux::DrawUniform(stream);
   EXPECT_EQ(second, rux::NextSeed(seed1, 18467u) / 2147483647.0);
   EXPECT_LT(second, 1.0);
   EXPECT_GE(second, 0.0);
@@ -66,14 +66,14 @@ TEST(RandomStream, MersenneStepEqualsSchrageStep) {
   for (uint32_t q = 1; q < 48271u; q += 997u) seeds.push_back(q * 44488u), seeds.push_back(q * 44488u - 1);
   for (uint32_t seed : seeds)
     for (uint32_t r = 0; r < 32768u; r += (r < 8 || r > 32760u) ? 1 : 1021)
-      ASSERT_EQ(rux::StepSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
+      ASSERT_EQ(rux::FoldMersenne(48271ull * seed + r), SchrageStep(seed, r)) << seed << " " << r;
   for (uint32_t seed : seeds)
     for (uint32_t r = 0; r < 32768u; ++r) ASSERT_EQ(rux::NextSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
   std::mt19937_64 random(12345);
   for (int i = 0; i < 20000000; ++i) {
     const uint32_t seed = static_cast<uint32_t>(random() % 2147483647u);
     const uint32_t r = static_cast<uint32_t>(random() & 0x7FFFu);
-    ASSERT_EQ(rux::StepSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
+    ASSERT_EQ(rux::FoldMersenne(48271ull * seed + r), SchrageStep(seed, r)) << seed << " " << r;
     ASSERT_EQ(rux::NextSeed(seed, r), SchrageStep(seed, r)) << seed << " " << r;
   }
 }
@@ -102,12 +102,11 @@ TEST(RandomStream, JumpAheadMatchesStepping) {
     for (uint64_t k = 1; k <= 5000; ++k) {
       const uint32_t r = rux::NextRand(stream.RandState);
       stream.Seed = rux::NextSeed(stream.Seed, r);
-      y = rux::StepSeed(y, r);
+      y = rux::FoldMersenne(48271ull * y + r);
       if (k % 97 != 0 && k > 3) continue;
       EXPECT_EQ(rux::RandJumpFor(k).Apply(start.RandState), stream.RandState) << k;
       const uint64_t affine = (static_cast<uint64_t>(rux::SeedFactor(k)) * start.Seed + y) % 2147483647u;
       EXPECT_EQ(affine, stream.Seed) << k;
-      EXPECT_EQ(rux::AdvanceStream(start, k), stream) << k;
     }
   }
   // Jumps compose: 2^40 steps of the source are 2^20 jumps of 2^20.

@@ -48,10 +48,10 @@ TEST(Threads, TeamSearchesGiveTheSequentialNetwork) {
     SCOPED_TRACE(testing::Message() << "rux " << c.NetSize << " " << c.NLWs << " " << c.NpLW << " --seed "
                                     << c.start.Seed << " --rand-state " << c.start.RandState);
     const rux::NetworkState sequential = Build(c, 1, tuning);
-    EXPECT_EQ(sequential.ParallelSearches, 0u);
+    EXPECT_EQ(sequential.TeamSearches, 0u);
     for (int threads : {2, 3, 32}) {
       const rux::NetworkState S = Build(c, threads, tuning);
-      EXPECT_GT(S.ParallelSearches, 100u) << threads << " threads: the team never searched";
+      EXPECT_GT(S.TeamSearches, 100u) << threads << " threads: the team never searched";
       EXPECT_EQ(S.Stream, sequential.Stream) << threads << " threads";
       EXPECT_EQ(S.NodeWorld, sequential.NodeWorld) << threads << " threads";
       EXPECT_TRUE(S.AdjList == sequential.AdjList) << threads << " threads";
@@ -72,14 +72,14 @@ TEST(Threads, EagerTeamMatchesTheReferenceModel) {
     for (const Shape& c : shapes) {
       SCOPED_TRACE(testing::Message() << "rux " << c.NetSize << " " << c.NLWs << " " << c.NpLW << " --seed "
                                       << c.start.Seed << " --rand-state " << c.start.RandState << ", prelude "
-                                      << tuning.SequentialPrelude);
+                                      << tuning.TeamPrelude);
       rux::SetStreamState(c.start);
       const rux::Network expected = ruxref::GenerateNetworkLinks(c.NetSize, c.NLWs, c.NpLW);
       const rux::StreamState expectedEnd = rux::GetStreamState();
       for (int threads : {2, 5}) {
         const rux::NetworkState S = Build(c, threads, &tuning);
         if (c.NetSize > 1000) {
-          EXPECT_GT(S.ParallelSearches, 0u) << threads << " threads";
+          EXPECT_GT(S.TeamSearches, 0u) << threads << " threads";
         }
         EXPECT_EQ(S.Stream, expectedEnd) << threads << " threads";
         EXPECT_EQ(S.NodeWorld, expected.NodeWorld) << threads << " threads";

@@ -52,21 +52,11 @@ void ModuleStreamLock::SetState(StreamState state) {
   ModuleStream = state;
 }
 
-double DrawUniform() {
-  const ModuleStreamLock lock;
-  return DrawUniform(ModuleStream);
-}
-
 uint32_t SeedFactor(uint64_t k) {
   uint32_t result = 1, power = 48271u;
   for (; k != 0; k >>= 1, power = MulMod(power, power))
     if (k & 1) result = MulMod(result, power);
   return result;
-}
-
-StreamState AdvanceStream(StreamState stream, uint64_t k) {
-  for (uint64_t i = 0; i < k; ++i) stream.Seed = NextSeed(stream.Seed, NextRand(stream.RandState));
-  return stream;
 }
 
 void FillSeeds(StreamState& stream, uint32_t* seeds, int count) {

@@ -45,8 +45,6 @@ inline uint32_t FoldMersenne(uint64_t v) {
   return static_cast<uint32_t>(v >= kStreamModulus ? v - kStreamModulus : v);
 }
 
-inline uint32_t StepSeed(uint32_t x, uint32_t r) { return FoldMersenne(48271ull * x + r); }
-
 // (a * b) mod (2^31 - 1) for a, b below 2^31.
 inline uint32_t MulMod(uint32_t a, uint32_t b) { return FoldMersenne(static_cast<uint64_t>(a) * b); }
 
@@ -69,24 +67,20 @@ constexpr RandJump RandJumpFor(uint64_t k) {
   return result;
 }
 
-// The stream k draws ahead of stream, in O(k) for the Seed (its r values
-// must all be seen) but without a division per step.
-StreamState AdvanceStream(StreamState stream, uint64_t k);
-
 // The Seeds of the next count draws (count a multiple of 4) into seeds, and
 // the stream advanced past them. Four Seeds come from one Seed at a time,
 // x(k+j) = (48271^j x(k) + y(j)) mod M with y the recurrence from 0 on the
 // same source values, so the dependency chain is one product per four draws.
 void FillSeeds(StreamState& stream, uint32_t* seeds, int count);
 
+// The draw a Seed stands for: Seed / (2^31 - 1), a double in [0, 1).
+inline double DrawFromSeed(uint32_t Seed) { return static_cast<double>(Seed) / 2147483647.0; }
+
 // One double in [0, 1); advances stream by one step.
 inline double DrawUniform(StreamState& stream) {
   const uint32_t r = NextRand(stream.RandState);
   stream.Seed = NextSeed(stream.Seed, r);
-  return static_cast<double>(stream.Seed) / 2147483647.0;
+  return DrawFromSeed(stream.Seed);
 }
-
-// One double in [0, 1) from the module-level stream.
-double DrawUniform();
 
 }  // namespace rux

@@ -4,75 +4,12 @@
 #include <cmath>
 
 #include "draws/random_stream.h"
+#include "draws/degree_prefixes.h"
 #include "draws/uniform_shares.h"
 
 namespace rux {
-namespace {
 
-// Twice the unit roundoff: the running sum of k + 1 shares differs from the
-// exact sum E_k by at most half of kRoundoff * (E_k + E_0 + .. + E_k), so this
-// bound leaves room for the rounding of the bound itself.
-constexpr double kRoundoff = 0x1p-52;
-
-// Whether u lies, with room for rounding, inside the interval of entry k whose
-// exact lower end is low (with error bound lowError) and upper end high.
-bool SafelyInside(int32_t k, double u, double low, double lowError, double high, double highError) {
-  return (k == 0 || low + lowError < u) && u <= high - highError;
-}
-
-// The literal roulette over the running sums of share(j), j = 0 .. n-1.
-template <typename Share>
-int32_t ScanRunningSums(int32_t n, double u, Share share) {
-  double sum = share(0);
-  if (u <= sum) return 0;
-  for (int32_t k = 1; k < n; ++k) {
-    const double previous = sum;
-    sum += share(k);
-    if (previous < u && u <= sum) return k;
-  }
-  return -1;
-}
-
-// The entry k (at most n - 1) whose exact prefix first reaches the target of
-// a choice, with the exact prefixes of entries k - 1 and k: the sum of the
-// degrees up to the entry, and the sum of those prefix sums. A small world
-// finds it by one pass over MemberDegrees, testing reaches(k, prefix sum of
-// degrees 0 .. k); a larger one by treeSearch(belowSum), the same question put
-// to its trees, which also gives the sum of the degrees before the entry.
-struct DegreePrefix {
-  int64_t sum;
-  int64_t sumOfPrefixes;
-};
-
-template <typename Reaches, typename TreeSearch>
-int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSearch, DegreePrefix& below,
-                       DegreePrefix& upTo) {
-  const int32_t n = W.MemberCount();
-  const int32_t* degrees = W.MemberDegrees.data();
-  int32_t k;
-  if (n <= kScanMembers) {
-    below = {0, 0};
-    for (k = 0; k < n - 1; ++k) {
-      const int64_t next = below.sum + degrees[k];
-      if (reaches(k, next)) break;
-      below = {next, below.sumOfPrefixes + next};
-    }
-  } else {
-    int64_t belowSum = 0;
-    k = treeSearch(belowSum);
-    if (k > n - 1) {
-      k = n - 1;
-      belowSum = W.DegreeSums.PrefixSum(k);
-    }
-    // The prefixes of entry k - 1: sum over p < k of Degree(p) * (k - p).
-    below = {belowSum, k * belowSum - W.PositionDegreeSums.PrefixSum(k)};
-  }
-  upTo.sum = below.sum + degrees[k];
-  upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
-  return k;
-}
-
-}  // namespace
+using namespace degree_prefixes;
 
 void RebuildWorldShares(NetworkState& S) {
   const int32_t n = S.WorldCount;
@@ -104,7 +41,7 @@ std::optional<double> ChooseWorld(NetworkState& S) {
   return u;
 }
 
-int32_t LocateByDegree(const NetworkState& /*S*/, const WorldRecord& W, int64_t T, double u) {
+int32_t LocateByDegree(const WorldRecord& W, int64_t T, double u) {
   const int32_t n = W.MemberCount();
   const double total = static_cast<double>(T);
   // Exact prefix sums locate u; the floating running sums can differ from
@@ -126,38 +63,6 @@ int32_t LocateByDegree(const NetworkState& /*S*/, const WorldRecord& W, int64_t 
   const double high = exact(upTo, highError);
   if (SafelyInside(k, u, low, lowError, high, highError)) return k;
   return ScanRunningSums(n, u, [&](int32_t j) { return W.MemberDegrees[j] / total; });
-}
-
-int32_t LocateAgainstDegree(const NetworkState& /*S*/, const WorldRecord& W, int64_t D, double u) {
-  const int32_t n = W.MemberCount();
-  const double total = static_cast<double>(D);
-  const double r = 1.0 / (n - 1);
-  // Exact sums: E_k = r * ((k + 1) - S_k / D), S_k the prefix sum of degrees;
-  // the shares' roundings add up to at most (k + 1) * r on top of the bound
-  // for the additions.
-  const int64_t target = static_cast<int64_t>(std::ceil(u / r * total));
-  // The entry is the first whose prefix of D - Degree reaches target.
-  DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
-  const int32_t k = LocatePrefixes(
-      W, [&](int32_t j, int64_t prefix) { return (j + 1) * D - prefix >= target; },
-      [&](int64_t& belowSum) {
-        int64_t read = 0;
-        const int32_t k = W.DegreeSums.LowerBoundComplement(target, D, &read);
-        belowSum = k * D - read;
-        return k;
-      }, below, upTo);
-  auto exact = [&](int32_t j, const DegreePrefix& p, double& error) {
-    const double count = j + 1.0;
-    const double e = r * (count - p.sum / total);
-    const double sumOfE = r * (count * (count + 1) / 2 - p.sumOfPrefixes / total);
-    error = kRoundoff * (count * r + 3 * e + sumOfE) + 0x1p-1000;
-    return e;
-  };
-  double lowError = 0.0, highError = 0.0;
-  const double low = k > 0 ? exact(k - 1, below, lowError) : 0.0;
-  const double high = exact(k, upTo, highError);
-  if (SafelyInside(k, u, low, lowError, high, highError)) return k;
-  return ScanRunningSums(n, u, [&](int32_t j) { return (1.0 - W.MemberDegrees[j] / total) * r; });
 }
 
 }  // namespace rux

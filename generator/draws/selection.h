@@ -25,10 +25,6 @@ int32_t LocateWorld(const NetworkState& S, double u, int32_t current);
 std::optional<double> ChooseWorld(NetworkState& S);
 
 // Member position chosen over the degree shares Degree / T of world W.
-int32_t LocateByDegree(const NetworkState& S, const WorldRecord& W, int64_t T, double u);
-
-// Member position chosen over the shares (1 - Degree / D) / (n - 1) of world W
-// (n >= 2 members, D > 0): the fewer links, the larger the share.
-int32_t LocateAgainstDegree(const NetworkState& S, const WorldRecord& W, int64_t D, double u);
+int32_t LocateByDegree(const WorldRecord& W, int64_t T, double u);
 
 }  // namespace rux

@@ -11,7 +11,7 @@ int32_t PickEndByDegree(NetworkState& S, int32_t w) {
   const WorldRecord& W = S.WorldTable[w];
   const double u = DrawUniform(S.Stream);
   if (W.TotalDegree == 0) return W.Members.back();
-  const int32_t k = LocateByDegree(S, W, W.TotalDegree, u);
+  const int32_t k = LocateByDegree(W, W.TotalDegree, u);
   return k >= 0 ? W.Members[k] : W.Members.back();
 }
 

@@ -63,7 +63,7 @@ void AddInternalLinks(NetworkState& S) {
     S.CurrentDraw = u2;
     // Without any link the degree shares are 0/0; the second end is then
     // drawn uniformly like the first.
-    const int32_t second = D == 0 ? LocateUniform(n, u2) : LocateByDegree(S, W, D, u2);
+    const int32_t second = D == 0 ? LocateUniform(n, u2) : LocateByDegree(W, D, u2);
     if (second >= 0) SecondEnd = W.Members[second];
     if (FirstEnd == SecondEnd || HasLink(S, SecondEnd, FirstEnd)) continue;
     ChangeTotalDegree(S, w, 2);

@@ -23,7 +23,7 @@ void AddNode(NetworkState& S) {
   while (links < 2) {
     const double u = DrawUniform(S.Stream);
     S.CurrentDraw = u;
-    const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(S, W, T, u);
+    const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(W, T, u);
     if (k >= 0 && !S.PickFlag[W.Members[k]]) S.LastTarget = W.Members[k];
     if (!S.PickFlag[S.LastTarget]) {
       S.PickFlag[S.LastTarget] = 1;

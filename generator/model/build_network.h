@@ -16,8 +16,8 @@ namespace rux {
 // tuning, when given, replaces the thresholds of the parallel searches (tests
 // send small worlds to the team with it).
 struct SearchTuning {
-  int32_t ParallelMinMembers;
-  int32_t SequentialPrelude;
+  int32_t TeamMinMembers;
+  int32_t TeamPrelude;
 };
 NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const StreamState& stream,
                           const GenerateOptions& options, const SearchTuning* tuning = nullptr);

@@ -18,11 +18,27 @@
 namespace rux {
 namespace {
 
-// Event shares 0.0, 0.28, 0.11, 0.04 and 0.57, as running upper bounds.
-constexpr double kNewNodeBound = 0.28;
-constexpr double kInternalLinkBound = 0.39;
-constexpr double kRemovalBound = 0.43;
-constexpr double kInterWorldBound = 1.0;
+// The event chain of a growth iteration, after the local-world event (share
+// 0.0: only a draw of exactly 0.0 runs it, and only while a whole world still
+// fits). The bounds are cumulative: an event runs when the draw lies in
+// (Low, High], and its share of the unit interval is High - Low, written
+// beside it. The tests are made in this order, each against CurrentDraw as it
+// stands then, and AddNode, AddInternalLinks and RemoveInternalLinks replace
+// CurrentDraw with a draw of their own: an iteration may go on to a later
+// event with that draw. (The reference model under tests/reference keeps its
+// own copy of the chain.)
+struct ChainEvent {
+  void (*Run)(NetworkState& S);
+  double Low;
+  double High;
+};
+constexpr ChainEvent kEventChain[] = {
+    // event              Low   High     share
+    {AddNode,             0.0,  0.28},  // 0.28
+    {AddInternalLinks,    0.28, 0.39},  // 0.11
+    {RemoveInternalLinks, 0.39, 0.43},  // 0.04
+    {AddInterWorldLinks,  0.43, 1.0},   // 0.57
+};
 
 void SeedWorlds(NetworkState& S) {
   for (int32_t w = 0; w < S.NLWs; ++w) AddCompleteWorld(S, w * S.NpLW);
@@ -30,29 +46,18 @@ void SeedWorlds(NetworkState& S) {
   RebuildWorldShares(S);
 }
 
-// One growth iteration: a fresh draw tested against the event chain in order;
-// an event may replace CurrentDraw before the tests that follow it.
+// One growth iteration: a fresh draw tested against the event chain in order.
 void RunGrowthIteration(NetworkState& S) {
   S.CurrentDraw = DrawUniform(S.Stream);
   if (S.CurrentDraw <= 0.0 && S.NodeCount < S.NetSize - S.NpLW) {
     AddLocalWorld(S);
     RUX_AFTER_EVENT(S);
   }
-  if (0.0 < S.CurrentDraw && S.CurrentDraw <= kNewNodeBound) {
-    AddNode(S);
-    RUX_AFTER_EVENT(S);
-  }
-  if (kNewNodeBound < S.CurrentDraw && S.CurrentDraw <= kInternalLinkBound) {
-    AddInternalLinks(S);
-    RUX_AFTER_EVENT(S);
-  }
-  if (kInternalLinkBound < S.CurrentDraw && S.CurrentDraw <= kRemovalBound) {
-    RemoveInternalLinks(S);
-    RUX_AFTER_EVENT(S);
-  }
-  if (kRemovalBound < S.CurrentDraw && S.CurrentDraw <= kInterWorldBound) {
-    AddInterWorldLinks(S);
-    RUX_AFTER_EVENT(S);
+  for (const ChainEvent& event : kEventChain) {
+    if (event.Low < S.CurrentDraw && S.CurrentDraw <= event.High) {
+      event.Run(S);
+      RUX_AFTER_EVENT(S);
+    }
   }
 }
 
@@ -93,8 +98,8 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const Str
   S.Stream = stream;
   S.Threads = threads;
   if (tuning != nullptr) {
-    S.ParallelMinMembers = tuning->ParallelMinMembers;
-    S.SequentialPrelude = tuning->SequentialPrelude;
+    S.TeamMinMembers = tuning->TeamMinMembers;
+    S.TeamPrelude = tuning->TeamPrelude;
   }
   if (options.StopRequested) S.StopRequested = &options.StopRequested;
   SeedWorlds(S);
@@ -105,7 +110,7 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const Str
     StopCheck(S, 16);
     if (options.Progress && iteration % kProgressInterval == 0) options.Progress(S.NodeCount);
   }
-  S.Search.reset();  // the searches are over: the team stops here
+  S.Team.reset();  // the searches are over: the team stops here
   LinkIsolatedNodes(S);
   RUX_AFTER_EVENT(S);
   return S;

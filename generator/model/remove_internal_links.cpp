@@ -1,19 +1,15 @@
 #include <utility>
 #include <vector>
 
-#include "model/events.h"
-#include "search/parallel_removal_search.h"
-#include "draws/random_stream.h"
-#include "search/removal_search.h"
 #include "draws/selection.h"
-#include "draws/uniform_shares.h"
+#include "model/events.h"
+#include "removal/removal_attempt.h"
+#include "removal/removal_search.h"
+#include "removal/team_removal_search.h"
+#include "tuning.h"
 
 namespace rux {
 namespace {
-
-// Worlds from this size on keep their Neighbours once a removal search runs
-// in them; below it the search reads the lists.
-constexpr int32_t kTrackedWorldSize = 128;
 
 void RemoveWorldLink(NetworkState& S, int32_t w, int32_t a, int32_t b) {
   ChangeTotalDegree(S, w, -2);
@@ -56,18 +52,18 @@ void RemoveInternalLinks(NetworkState& S) {
   std::pair<int32_t, int32_t> removed[2];
   int32_t count = 0;
   while (count < 2) {
-    SkipAttemptsInParallel(S, W, D);
+    SkipAttemptsOnTeam(S, W, D);
     const RemovalCandidate c = FindRemovalCandidate(S, W, FirstPosition);
     S.CurrentDraw = c.u2;
     FirstPosition = c.FirstPosition;
-    const int32_t first = LocateUniform(n, share, c.u1);
-    if (first >= 0) FirstPosition = first;
-    int32_t second = LocateAgainstDegree(S, W, D, c.u2);
+    const AttemptEnds ends = LocateAttemptEnds(W, D, share, c.u1, c.u2);
+    if (ends.First >= 0) FirstPosition = ends.First;
+    int32_t second = ends.Second;
     // No interval holds u2: SecondEnd stays as the last miss located it.
-    if (second < 0 && c.LastMissU2 >= 0) second = LocateAgainstDegree(S, W, D, c.LastMissU2);
+    if (second < 0 && c.LastMissU2 >= 0) second = LocateAgainstDegree(W, D, c.LastMissU2);
     if (second >= 0) SecondEnd = W.Members[second];
     const int32_t FirstEnd = W.Members[FirstPosition];
-    if (FirstEnd == SecondEnd || !HasLink(S, SecondEnd, FirstEnd)) continue;
+    if (!RemovesLink(S, FirstEnd, SecondEnd)) continue;
     RemoveWorldLink(S, w, FirstEnd, SecondEnd);
     removed[count++] = {FirstEnd, SecondEnd};
   }

@@ -5,17 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "state/sum_tree.h"
-#include "state/internal_neighbours.h"
+#include "draws/sum_tree.h"
+#include "removal/internal_neighbours.h"
+#include "tuning.h"
 #include <rux/rux.h>
 
 namespace rux {
 
-struct ParallelSearch;
-
-// Worlds of at most this many members answer degree-weighted choices by a
-// pass over MemberDegrees instead of a descent of DegreeSums.
-constexpr int32_t kScanMembers = 256;
+struct TeamSearch;
 
 struct WorldRecord {
   // Sum of the members' degrees, inter-world links included; a stored counter
@@ -79,15 +76,15 @@ struct NetworkState {
   // only when the call succeeds.
   StreamState Stream = LoadStreamState;
   // Threads the long searches may use, and the team that runs them, started
-  // by the first search long enough to need it (parallel_removal_search.h):
-  // a search goes to the team in worlds from ParallelMinMembers members, once
-  // its first SequentialPrelude attempts were all misses. ParallelSearches
-  // counts those that did.
+  // by the first search long enough to need it (team_removal_search.h):
+  // a search goes to the team in worlds from TeamMinMembers members, once
+  // its first TeamPrelude attempts were all misses (tests change both).
+  // TeamSearches counts the searches that did.
   int Threads = 1;
-  std::shared_ptr<ParallelSearch> Search;
-  int32_t ParallelMinMembers = 16384;
-  int32_t SequentialPrelude = 512;
-  uint64_t ParallelSearches = 0;
+  std::shared_ptr<TeamSearch> Team;
+  int32_t TeamMinMembers = kTeamMinMembers;
+  int32_t TeamPrelude = kTeamPrelude;
+  uint64_t TeamSearches = 0;
   // Polls the caller's StopQuery now and then (see StopCheck).
   const StopQuery* StopRequested = nullptr;
   uint32_t PollCountdown = 0;

@@ -3,13 +3,9 @@
 #include <chrono>
 #include <system_error>
 
+#include "tuning.h"
+
 namespace rux {
-namespace {
-
-// How long an idle worker spins before it sleeps.
-constexpr std::chrono::microseconds kSpinBeforeSleep{2000};
-
-}  // namespace
 
 WorkerTeam::WorkerTeam(int size) {
 #if RUX_HAS_THREADS

@@ -110,12 +110,4 @@ Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
   });
 }
 
-void GenerateNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, int32_t* const* AdjRows) {
-  KeepingStreamOnFailure([&] {
-    const NetworkState S = BuildNetwork(NetSize, NLWs, NpLW);
-    for (int32_t i = 0; i < NetSize; ++i)
-      for (int32_t j : S.AdjList[i]) AdjRows[i][j] = 1;
-  });
-}
-
 }  // namespace ruxref

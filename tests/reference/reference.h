@@ -20,6 +20,13 @@ using rux::StreamState;
 
 Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
                              const ProgressObserver& progress = {});
-void GenerateNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, int32_t* const* AdjRows);
+
+// One draw from the module-level stream, which the reference model draws from.
+inline double DrawUniform() {
+  StreamState stream = GetStreamState();
+  const double u = DrawUniform(stream);
+  SetStreamState(stream);
+  return u;
+}
 
 }  // namespace ruxref

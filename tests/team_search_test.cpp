@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "search/parallel_search.h"
+#include "threads/team_search.h"
 #include "draws/random_stream.h"
 #include "threads/thread_count.h"
 #include "threads/worker_team.h"
@@ -45,7 +45,7 @@ MarkedAttempts MarkAt(StreamState start, std::vector<uint64_t> attempts) {
   return marks;
 }
 
-TEST(ParallelSearch, StepBackUndoesTheStep) {
+TEST(TeamSearch, StepBackUndoesTheStep) {
   for (StreamState s : {rux::LoadStreamState, StreamState{0u, 0u}, StreamState{2147483646u, 0xFFFFFFFFu}}) {
     for (int i = 0; i < 1000; ++i) {
       StreamState next = s;
@@ -56,7 +56,7 @@ TEST(ParallelSearch, StepBackUndoesTheStep) {
   }
 }
 
-TEST(ParallelSearch, ChunkSeedsAreTheStream) {
+TEST(TeamSearch, ChunkSeedsAreTheStream) {
   const StreamState start{123456789u, 987654321u};
   rux::ChunkLanes lanes;
   rux::PrepareChunk(start.RandState, lanes);
@@ -75,11 +75,11 @@ TEST(ParallelSearch, ChunkSeedsAreTheStream) {
 
 // First candidates at the start, at and around chunk and round boundaries and
 // far out, for teams of one, two, an odd count and more than the cores.
-TEST(ParallelSearch, FindsTheFirstCandidateForEveryTeamSize) {
+TEST(TeamSearch, FindsTheFirstCandidateForEveryTeamSize) {
   const uint64_t L = rux::kSearchChunkAttempts;
   for (int threads : {1, 2, 3, 5, 32}) {
-    rux::ParallelSearch search(threads);
-    const uint64_t T = static_cast<uint64_t>(search.Team.Size());
+    rux::TeamSearch search(threads);
+    const uint64_t T = static_cast<uint64_t>(search.Workers.Size());
     const std::vector<uint64_t> firsts = {0, 1, 2, L - 1, L, L + 1, 2 * L, T * L - 1, T * L, T * L + 1,
                                           3 * T * L + 7, 100003};
     StreamState start{10000000u, 1u};
@@ -91,16 +91,14 @@ TEST(ParallelSearch, FindsTheFirstCandidateForEveryTeamSize) {
           rux::FindFirstCandidate(search, start, marks, [&](uint32_t attempts) { polls += attempts; });
       ASSERT_EQ(got.Candidate, first) << threads << " threads";
       const uint64_t skipped = first == 0 ? 0 : first - 1;
-      EXPECT_EQ(got.Skipped, skipped);
       EXPECT_EQ(got.Replay, BeforeAttempt(start, skipped)) << threads << " threads, first " << first;
       start = BeforeAttempt(start, first + 1);  // the next search starts where this one ended
     }
-    EXPECT_EQ(search.Searches, firsts.size());
   }
 }
 
-TEST(ParallelSearch, CallerStopEndsTheWholeTeamAndTheTeamStaysUsable) {
-  rux::ParallelSearch search(4);
+TEST(TeamSearch, CallerStopEndsTheWholeTeamAndTheTeamStaysUsable) {
+  rux::TeamSearch search(4);
   const StreamState start{42u, 4242u};
   const MarkedAttempts never{{{2.0, 2.0}}};
   int polls = 0;
@@ -113,13 +111,13 @@ TEST(ParallelSearch, CallerStopEndsTheWholeTeamAndTheTeamStaysUsable) {
   EXPECT_EQ(rux::FindFirstCandidate(search, start, marks, [](uint32_t) {}).Candidate, 777u);
 }
 
-// A member's failure reaches the caller as the same exception, whichever
-// member it struck.
-TEST(ParallelSearch, MemberFailureReachesTheCaller) {
-  rux::ParallelSearch search(3);
+// A worker's failure reaches the caller as the same exception, whichever
+// worker it struck.
+TEST(TeamSearch, WorkerFailureReachesTheCaller) {
+  rux::TeamSearch search(3);
   const StreamState start{7u, 7u};
   const uint64_t L = rux::kSearchChunkAttempts;
-  const MarkedAttempts trap = MarkAt(start, {2 * L + 9});  // in member 2's first chunk
+  const MarkedAttempts trap = MarkAt(start, {2 * L + 9});  // in worker 2's first chunk
   struct Failing {
     const MarkedAttempts& trap;
     int32_t operator()(const uint32_t* seeds, int32_t count) const {

@@ -16,8 +16,8 @@ namespace rux {
 // attempt) depends on that attempt alone, as long as both its draws locate a
 // member, and the team stops at any attempt whose draws might not. Does
 // nothing for small worlds or a call on one thread. Searches that end within
-// S.SequentialPrelude attempts, or in worlds below S.ParallelMinMembers, do
+// S.TeamPrelude attempts, or in worlds below S.TeamMinMembers, do
 // not pay for the team's start and end (bench/run_thread_benchmarks.sh --break-even).
-void SkipAttemptsInParallel(NetworkState& S, const WorldRecord& W, int64_t D);
+void SkipAttemptsOnTeam(NetworkState& S, const WorldRecord& W, int64_t D);
 
 }  // namespace rux

@@ -1,4 +1,4 @@
-#include "search/parallel_search.h"
+#include "threads/team_search.h"
 
 namespace rux {
 namespace {
@@ -95,12 +95,12 @@ StreamState StreamBeforeAttempt(StreamState chunkStart, const uint32_t* seeds, u
 
 }  // namespace detail
 
-ParallelSearch::ParallelSearch(int threads)
-    : Team(threads),
+TeamSearch::TeamSearch(int threads)
+    : Workers(threads),
       RingSize(8192),
       ChunkFactor(SeedFactor(kSearchChunkDraws)) {
   Ring.reset(new ChunkSlot[RingSize]);
-  Records.resize(static_cast<size_t>(Team.Size()));
+  Records.resize(static_cast<size_t>(Workers.Size()));
 }
 
 }  // namespace rux

@@ -3,16 +3,16 @@
 // In the runs of attempts that the model repeats until one succeeds, an
 // attempt that fails changes nothing, so until the first success the run is
 // a pure function of the stream. The stream is cut into chunks of
-// kSearchChunkAttempts attempts (two draws each), which the members of the
-// team claim in order. A member generates its chunk's draws itself, in two
+// kSearchChunkAttempts attempts (two draws each), which the workers of the
+// team claim in order. A worker generates its chunk's draws itself, in two
 // passes: the first, made as soon as it claims the chunk, gives the chunk's
 // contribution y (the Seed recurrence started from 0 on the chunk's source
 // values, which jump ahead in O(log k)) and publishes it; the second, made
 // after the first pass of its next chunk, once every earlier chunk's y is
 // out, makes the Seeds from Seed(start) = 48271^D Seed(previous) + y and tests
 // the attempts. The first candidate in stream order is tracked with an atomic
-// minimum; members stop at the first chunk past it. The answer is the one the
-// sequential walk gives, for any team size and any number of members that
+// minimum; workers stop at the first chunk past it. The answer is the one the
+// sequential walk gives, for any team size and any number of workers that
 // take part.
 #pragma once
 
@@ -24,17 +24,15 @@
 
 #include "draws/random_stream.h"
 #include "threads/worker_team.h"
+#include "tuning.h"
 
 namespace rux {
 
-constexpr int32_t kSearchChunkAttempts = 256;
 constexpr int32_t kSearchChunkDraws = 2 * kSearchChunkAttempts;
 // Independent Seed chains per chunk, interleaved to hide the latency of the
 // product.
 constexpr int32_t kSearchLanes = 4;
 constexpr int32_t kSearchLaneDraws = kSearchChunkDraws / kSearchLanes;
-// Pauses a member waits for a contribution before it makes it itself.
-constexpr int kSearchPatience = 64;
 
 // The stream one draw back: the step is a bijection for every source value.
 StreamState StepBack(StreamState stream);
@@ -48,8 +46,11 @@ struct ChunkLanes {
 
 // Pass one over the chunk whose source state at its start is rand.
 void PrepareChunk(uint32_t rand, ChunkLanes& lanes);
-// Pass two: the Seeds of the chunk's draws in stream order (draw = Seed / M),
-// from the Seed at its start.
+// Pass two: the Seeds of the chunk's draws in stream order (draw =
+// DrawFromSeed(Seed)), from the Seed at its start. The sequential walks make
+// their Seeds with FillSeeds; the four lanes here make a chunk's 512 in
+// 0.99 ns a draw against FillSeeds' 1.67 ns (medians of 15 loops of 200000
+// chunks, one core).
 void GenerateChunkSeeds(const ChunkLanes& lanes, uint32_t seed, uint32_t* seeds);
 
 // A chunk's y beside the chunk's tag, in one word: tag * 2^31 + y, 0 while
@@ -66,27 +67,26 @@ inline void PublishContribution(ChunkSlot& slot, uint64_t tag, uint32_t y) {
   }
 }
 
-struct alignas(64) MemberRecord {
-  uint64_t Candidate;  // first candidate this member found, or none
+struct alignas(64) WorkerRecord {
+  uint64_t Candidate;  // first candidate this worker found, or none
   StreamState Replay;  // the stream where the caller resumes for it
 };
 
 // The team of a call and the bookkeeping its searches share; made at the
 // first search that is long enough, kept until the call ends.
-struct ParallelSearch {
-  explicit ParallelSearch(int threads);
+struct TeamSearch {
+  explicit TeamSearch(int threads);
 
-  WorkerTeam Team;
-  // Contributions by chunk tag, room enough for a member that joins late to
+  WorkerTeam Workers;
+  // Contributions by chunk tag, room enough for a worker that joins late to
   // find those of a long search's first chunks.
   std::unique_ptr<ChunkSlot[]> Ring;
   uint64_t RingSize;
   uint64_t TagBase = 1;  // tag of the first chunk of the next search
-  std::vector<MemberRecord> Records;
+  std::vector<WorkerRecord> Records;
   alignas(64) std::atomic<uint64_t> NextChunk{0};  // chunks are claimed in order
   alignas(64) std::atomic<uint64_t> Best{0};
   uint32_t ChunkFactor;  // 48271^kSearchChunkDraws
-  uint64_t Searches = 0;  // parallel searches run, for tests
 };
 
 // Where a parallel search ends: the candidate's index from the start, and the
@@ -95,7 +95,6 @@ struct ParallelSearch {
 // sets whatever the misses leave behind, exactly as in the sequential walk.
 struct SearchOutcome {
   uint64_t Candidate;
-  uint64_t Skipped;  // attempts before Replay
   StreamState Replay;
 };
 
@@ -103,7 +102,7 @@ namespace detail {
 
 template <typename Test, typename Poll>
 struct SearchJob {
-  ParallelSearch* Search;
+  TeamSearch* Search;
   StreamState Start;
   const Test* Check;
   Poll* PollCaller;
@@ -121,20 +120,20 @@ StreamState StreamBeforeAttempt(StreamState chunkStart, const uint32_t* seeds, u
                                 StreamState start);
 
 template <typename Test, typename Poll>
-void SearchMember(void* context, int member) {
+void SearchWorker(void* context, int worker) {
   auto& job = *static_cast<SearchJob<Test, Poll>*>(context);
-  ParallelSearch& P = *job.Search;
-  MemberRecord& record = P.Records[static_cast<size_t>(member)];
+  TeamSearch& P = *job.Search;
+  WorkerRecord& record = P.Records[static_cast<size_t>(worker)];
   alignas(64) uint32_t seeds[kSearchChunkDraws];
 
   auto needed = [&](uint64_t chunk) {
-    return !P.Team.Cancelled() && P.Best.load(std::memory_order_relaxed) >= chunk * kSearchChunkAttempts;
+    return !P.Workers.Cancelled() && P.Best.load(std::memory_order_relaxed) >= chunk * kSearchChunkAttempts;
   };
   auto randAt = [&](uint64_t chunk) {
     return RandJumpFor(chunk * kSearchChunkDraws).Apply(job.Start.RandState);
   };
-  // The contribution y of `chunk`, published by the member that claimed it
-  // as soon as it claimed it. A member that lags (the system took its
+  // The contribution y of `chunk`, published by the worker that claimed it
+  // as soon as it claimed it. A worker that lags (the system took its
   // processor away) would hold up the rest, so after a short wait y is made
   // here instead (and published: both copies are equal). False when the
   // search no longer needs chunk `needing`.
@@ -147,7 +146,7 @@ void SearchMember(void* context, int member) {
         y = static_cast<uint32_t>(held & kStreamModulus);
         return true;
       }
-      if (held >> 31 > tag) break;  // this member lags: the slot moved on
+      if (held >> 31 > tag) break;  // this worker lags: the slot moved on
       if (!needed(needing)) return false;
       if (spins == kSearchPatience) break;
       SpinPause();
@@ -159,7 +158,7 @@ void SearchMember(void* context, int member) {
     return true;
   };
   // Claims the next chunk and makes its first pass at once, so that its y is
-  // out by the time the members of the chunks after it need it.
+  // out by the time the workers of the chunks after it need it.
   auto claim = [&](uint64_t& chunk, ChunkLanes& lanes) {
     chunk = P.NextChunk.fetch_add(1, std::memory_order_relaxed);
     if (!needed(chunk)) return false;
@@ -175,7 +174,7 @@ void SearchMember(void* context, int member) {
   uint32_t knownSeed = job.Start.Seed;
   for (;;) {
     // Claimed a chunk ahead: the second pass of this one follows the first
-    // pass of the next, the members' chunks interleave.
+    // pass of the next, the workers' chunks interleave.
     const bool more = claim(nextChunk, next);
     for (; known < chunk; ++known) {
       uint32_t y = 0;
@@ -193,7 +192,7 @@ void SearchMember(void* context, int member) {
       LowerBest(P.Best, candidate);
       return;
     }
-    if (member == 0) (*job.PollCaller)(static_cast<uint32_t>(kSearchChunkAttempts));
+    if (worker == 0) (*job.PollCaller)(static_cast<uint32_t>(kSearchChunkAttempts));
     if (!more) return;
     chunk = nextChunk;
     now = next;
@@ -206,30 +205,29 @@ void SearchMember(void* context, int member) {
 // check(seeds, count) looks at count attempts, seeds[2i] and seeds[2i + 1]
 // being the Seeds of attempt i's two draws, and returns the first one that
 // may succeed,
-// or count; it runs on every member at once and must only read shared data.
+// or count; it runs on every worker at once and must only read shared data.
 // poll(attempts) runs on the calling thread after each of its chunks and may
 // throw to stop the search (the team then stops too). There must be a
 // candidate somewhere ahead: the search runs until it finds one.
 template <typename Test, typename Poll>
-SearchOutcome FindFirstCandidate(ParallelSearch& P, StreamState start, const Test& check, Poll poll) {
-  for (MemberRecord& record : P.Records) record = {UINT64_MAX, start};
+SearchOutcome FindFirstCandidate(TeamSearch& P, StreamState start, const Test& check, Poll poll) {
+  for (WorkerRecord& record : P.Records) record = {UINT64_MAX, start};
   P.Best.store(UINT64_MAX);
   P.NextChunk.store(0);
   detail::SearchJob<Test, Poll> job{&P, start, &check, &poll};
   struct AdvanceTags {  // also after an exception: the ring's tags stay unique
-    ParallelSearch& P;
+    TeamSearch& P;
     ~AdvanceTags() { P.TagBase += P.NextChunk.load() + 1; }
   } advance{P};
   if (P.TagBase > (uint64_t{1} << 32)) {  // start the tags afresh, long before 2^33
     for (uint64_t i = 0; i < P.RingSize; ++i) P.Ring[i].Entry.store(0, std::memory_order_relaxed);
     P.TagBase = 1;
   }
-  P.Team.Run(&detail::SearchMember<Test, Poll>, &job);
-  ++P.Searches;
-  const MemberRecord* first = &P.Records[0];
-  for (const MemberRecord& record : P.Records)
+  P.Workers.Run(&detail::SearchWorker<Test, Poll>, &job);
+  const WorkerRecord* first = &P.Records[0];
+  for (const WorkerRecord& record : P.Records)
     if (record.Candidate < first->Candidate) first = &record;
-  return {first->Candidate, first->Candidate == 0 ? 0 : first->Candidate - 1, first->Replay};
+  return {first->Candidate, first->Replay};
 }
 
 }  // namespace rux

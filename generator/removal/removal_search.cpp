@@ -1,0 +1,40 @@
+#include "removal/removal_search.h"
+
+#include <algorithm>
+
+#include "draws/random_stream.h"
+#include "removal/removal_attempt.h"
+#include "tuning.h"
+
+namespace rux {
+
+RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int32_t FirstPosition) {
+  static_assert(kSearchChunk <= kScreenBatch, "a chunk is screened as one batch");
+  const AttemptScreen screen(static_cast<uint32_t>(W.MemberCount()));
+  uint32_t seeds[2 * kSearchChunk];
+  int32_t first[kSearchChunk];
+  uint32_t lastMissSeed = 0;
+  bool missed = false;
+  for (int chunk = kFirstSearchChunk;; chunk = std::min(2 * chunk, kSearchChunk)) {
+    StopCheck(S, static_cast<uint32_t>(chunk));
+    const uint32_t sourceBefore = S.Stream.RandState;
+    FillSeeds(S.Stream, seeds, 2 * chunk);
+    const int32_t hit = ScreenAttempts(S, W, screen, seeds, chunk, first);
+    if (hit > 0) {
+      FirstPosition = first[hit - 1];
+      lastMissSeed = seeds[2 * hit - 1];
+      missed = true;
+    }
+    if (hit == chunk) continue;
+    // The stream just past the candidate; the rest of the chunk is unused.
+    S.Stream = {seeds[2 * hit + 1], RandJumpFor(2 * (hit + 1)).Apply(sourceBefore)};
+    RemovalCandidate found;
+    found.u1 = DrawFromSeed(seeds[2 * hit]);
+    found.u2 = DrawFromSeed(seeds[2 * hit + 1]);
+    found.FirstPosition = FirstPosition;
+    found.LastMissU2 = missed ? DrawFromSeed(lastMissSeed) : -1.0;
+    return found;
+  }
+}
+
+}  // namespace rux

@@ -1,0 +1,91 @@
+#include "removal/team_removal_search.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "removal/removal_attempt.h"
+#include "threads/team_search.h"
+#include "tuning.h"
+
+namespace rux {
+namespace {
+
+// An attempt's outcome by the event's rules, for every worker of the team at
+// once: the screen first, then, for the few it lets through, the exact
+// choice of both ends and the link test. It only reads the state, which
+// stays as it is while the team searches.
+struct RemovalAttempts {
+  const NetworkState& S;
+  const WorldRecord& W;
+  int64_t D;
+  AttemptScreen screen;
+  double share;
+
+  // Whether the attempt with these Seeds may remove a link, or needs what an
+  // attempt before it left behind (a draw that locates no member takes the
+  // end an earlier attempt located).
+  bool Exact(uint32_t x1, uint32_t x2) const {
+    const AttemptEnds ends = LocateAttemptEnds(W, D, share, DrawFromSeed(x1), DrawFromSeed(x2));
+    if (ends.First < 0 || ends.Second < 0) return true;
+    return RemovesLink(S, W.Members[ends.First], W.Members[ends.Second]);
+  }
+
+  // The first of count attempts that may remove a link, or count.
+  int32_t operator()(const uint32_t* seeds, int32_t count) const {
+    int32_t first[kScreenBatch];
+    for (int32_t base = 0; base < count;) {
+      const int32_t size = std::min(kScreenBatch, count - base);
+      const int32_t hit = ScreenAttempts(S, W, screen, seeds + 2 * base, size, first);
+      if (hit == size) {
+        base += size;
+        continue;
+      }
+      const int32_t at = base + hit;
+      if (Exact(seeds[2 * at], seeds[2 * at + 1])) return at;
+      base = at + 1;
+    }
+    return count;
+  }
+};
+
+}  // namespace
+
+void SkipAttemptsOnTeam(NetworkState& S, const WorldRecord& W, int64_t D) {
+  const int32_t n = W.MemberCount();
+  if (S.Threads <= 1 || n < S.TeamMinMembers) return;
+  const RemovalAttempts attempts{S, W, D, AttemptScreen(static_cast<uint32_t>(n)), 1.0 / n};
+  if (!attempts.screen.screens) return;
+  // Most searches are short: the first attempts are walked here, in batches
+  // as the event's own walk makes them, and only a search that lasts longer
+  // goes to the team. beforeLast: the stream before the last attempt walked.
+  uint32_t seeds[2 * kScreenBatch];
+  StreamState stream = S.Stream, beforeLast = S.Stream;
+  for (int32_t done = 0; done < S.TeamPrelude; done += kScreenBatch) {
+    const int32_t size = std::min(kScreenBatch, S.TeamPrelude - done);
+    const StreamState batchStart = stream;
+    FillSeeds(stream, seeds, 2 * size);
+    // The stream before attempt j of this batch.
+    auto before = [&](int32_t j) {
+      return j == 0 ? batchStart
+                    : StreamState{seeds[2 * j - 1], RandJumpFor(2 * static_cast<uint64_t>(j)).Apply(batchStart.RandState)};
+    };
+    const int32_t hit = attempts(seeds, size);
+    if (hit < size) {
+      if (done + hit > 0) S.Stream = hit > 0 ? before(hit - 1) : beforeLast;
+      return;
+    }
+    beforeLast = before(size - 1);
+  }
+  StopCheck(S, static_cast<uint32_t>(S.TeamPrelude));
+  if (!S.Team) S.Team = std::make_shared<TeamSearch>(S.Threads);
+  if (S.Team->Workers.Size() == 1) {  // the system gave no thread
+    S.Stream = beforeLast;
+    return;
+  }
+  ++S.TeamSearches;
+  const SearchOutcome found =
+      FindFirstCandidate(*S.Team, stream, attempts, [&S](uint32_t count) { StopCheck(S, count); });
+  S.Stream = found.Candidate == 0 ? beforeLast : found.Replay;
+}
+
+}  // namespace rux

@@ -1,0 +1,63 @@
+// The constants that make the generator fast and change no network: each one
+// only decides how much work is done ahead, where a structure is kept, or when
+// the team takes over. Beside each, the command and the figure that chose it,
+// where one was recorded. Figures are seconds of one call on this project's
+// 15-thread development machine unless said otherwise.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace rux {
+
+// Worlds of at most this many members answer degree-weighted choices (and the
+// removal's against-degree choice) by one pass over their members' degrees;
+// larger ones keep Fenwick trees, built when the world grows past this size.
+// Chosen with alternating single runs of build/bench/rux_generate_time, one
+// core, medians of 3: the scans took 10^6; 10000,5 from 17.6 s to 14.1 s and
+// 10^6; 100000,5 from 7.9 s to 5.9 s. No run compared other sizes than 256.
+constexpr int32_t kScanMembers = 256;
+
+// Worlds from this size on keep neighbour position records once a removal
+// search runs in them; smaller worlds' searches read the neighbour lists. No
+// measurement of this threshold was recorded.
+constexpr int32_t kTrackedWorldSize = 128;
+
+// The sequential removal search draws attempts ahead in chunks, starting with
+// kFirstSearchChunk and doubling to kSearchChunk: a search in a small world
+// ends after a few attempts, one in a large world after hundreds. Chunks of 64
+// and 128 attempts made no difference beyond the noise at 10^5; 1,5
+// (bench/run_benchmarks.sh); the first chunk's size has no recorded figure.
+constexpr int kSearchChunk = 32;
+constexpr int kFirstSearchChunk = 8;
+
+// Attempts screened together before their first ends' records are read, so
+// that the records' fetches overlap; the team's prelude walks batches of the
+// same size, as the sequential search does. Set equal to kSearchChunk; no
+// separate measurement was recorded.
+constexpr int32_t kScreenBatch = 32;
+
+// A removal search goes to the team only in worlds of at least
+// kTeamMinMembers members, and only once its first kTeamPrelude attempts were
+// all misses. Chosen with bench/run_thread_benchmarks.sh --break-even: with
+// these values the team's calls took 1.03 to 1.06 times one thread's at 10^5
+// and 2 x 10^5 nodes (10,5), and 0.54 and 0.68 times at 3 x 10^4; 1,5 and
+// 3 x 10^5; 10,5; lower thresholds made 10^5 and 2 x 10^5 nodes 1.2 to 1.5
+// times slower.
+constexpr int32_t kTeamMinMembers = 16384;
+constexpr int32_t kTeamPrelude = 512;
+
+// Attempts in one chunk of the team's search (two draws each): the unit the
+// workers claim. No measurement of other sizes was recorded.
+constexpr int32_t kSearchChunkAttempts = 256;
+
+// Pauses a worker waits for an earlier chunk's contribution before it makes it
+// itself. No measurement was recorded.
+constexpr int kSearchPatience = 64;
+
+// How long an idle worker spins before it sleeps: a sleeping thread takes tens
+// of microseconds to wake, against searches a few microseconds apart. No
+// measurement of other values was recorded.
+constexpr std::chrono::microseconds kSpinBeforeSleep{2000};
+
+}  // namespace rux
