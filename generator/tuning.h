@@ -12,7 +12,8 @@ namespace rux {
 
 // Worlds of at most this many members answer degree-weighted choices (and the
 // removal's against-degree choice) by one pass over their members' degrees;
-// larger ones keep Fenwick trees, built when the world grows past this size.
+// larger ones keep trees of degree sums, built when the world grows past this
+// size.
 // Chosen with alternating single runs of build/bench/rux_generate_time, one
 // core, medians of 3: the scans took 10^6; 10000,5 from 17.6 s to 14.1 s and
 // 10^6; 100000,5 from 7.9 s to 5.9 s. No run compared other sizes than 256.
