@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "call.h"
@@ -27,8 +28,10 @@ const rux_gateway::EntryShape kShape{"Input 3 paras, e.g., S = ruxsparse(NetSize
 // An n x n real sparse matrix with room for the given entries, or null when
 // the host cannot provide it (Octave throws from inside mxCreateSparse).
 mxArray* CreateSparseOutput(size_t n, size_t entries) {
-  // Hosts take at least one entry of room.
+  // Hosts take at least one entry of room. A host whose sizes and indices are
+  // 32-bit cannot index more entries than its mwSize holds.
   const size_t room = std::max<size_t>(entries, 1);
+  if (room > static_cast<size_t>(std::numeric_limits<mwSize>::max())) return nullptr;
   try {
     return mxCreateSparse(static_cast<mwSize>(n), static_cast<mwSize>(n), static_cast<mwSize>(room), mxREAL);
   } catch (...) {

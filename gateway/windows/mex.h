@@ -1,11 +1,14 @@
 // The part of MATLAB's MEX and MX interface that the rux gateway uses, for the
-// Windows builds (rux.mexw64, rux.mexw32). Written for this project from the
+// Windows builds (rux.mexw64, rux.mexw32, ruxsparse.mexw64, ruxsparse.mexw32). Written for this project from the
 // documented behaviour of the calls; the functions live in MATLAB's libmx.dll,
 // libmex.dll and libut.dll and are reached through import libraries made from
 // libmx.def, libmex.def and libut.def at build time.
 //
 // Sizes are 32-bit: mxCreateDoubleMatrix is bound to mxCreateDoubleMatrix_700,
-// the variant that takes int sizes, as MATLAB's compatible-array-dims mode does.
+// the variant that takes int sizes, as MATLAB's compatible-array-dims mode does;
+// the sparse calls likewise to their _700 variants, whose row indices and
+// column starts are int arrays (so a sparse result holds at most 2^31 - 1
+// entries, which the gateway checks before it asks for one).
 #ifndef RUX_WINDOWS_MEX_H
 #define RUX_WINDOWS_MEX_H
 
@@ -33,6 +36,12 @@ __declspec(dllimport) bool mxIsDouble(const mxArray* pa);
 __declspec(dllimport) bool mxIsComplex(const mxArray* pa);
 __declspec(dllimport) bool mxIsSparse(const mxArray* pa);
 __declspec(dllimport) size_t mxGetNumberOfElements(const mxArray* pa);
+// An m x n sparse matrix with room for nzmax entries: its values (mxGetPr),
+// the row of each entry (mxGetIr) and, per column j, the position of its
+// first entry, with the entry count at position n (mxGetJc).
+__declspec(dllimport) mxArray* mxCreateSparse_700(mwSize m, mwSize n, mwSize nzmax, mxComplexity flag);
+__declspec(dllimport) mwIndex* mxGetIr_700(const mxArray* pa);
+__declspec(dllimport) mwIndex* mxGetJc_700(const mxArray* pa);
 
 // libmex.dll. Raises a MATLAB error with an identifier ("component:mnemonic")
 // that scripts can test and a message given as a printf format: control goes
@@ -51,5 +60,8 @@ __declspec(dllexport) void mexFunction(int nlhs, mxArray* plhs[], int nrhs, cons
 #endif
 
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_700
+#define mxCreateSparse mxCreateSparse_700
+#define mxGetIr mxGetIr_700
+#define mxGetJc mxGetJc_700
 
 #endif

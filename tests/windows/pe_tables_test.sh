@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The PE tables of a Windows MEX file: the right format, only mexFunction
 # exported, and imports from MATLAB's libmx.dll / libmex.dll / libut.dll
-# (exactly the names of the .def files) and Windows' own DLLs, no MinGW runtime
-# DLL.
+# (only names of the .def files, among them every NEEDED name) and Windows' own
+# DLLs, no MinGW runtime DLL.
 set -euo pipefail
 export LC_ALL=C  # objdump's output is parsed, sorted and matched without case
-if [ $# -ne 3 ]; then
-  echo "usage: $0 OBJDUMP MODULE DEF_DIR" >&2
+if [ $# -lt 3 ]; then
+  echo "usage: $0 OBJDUMP MODULE DEF_DIR [NEEDED...]" >&2
   exit 2
 fi
 objdump=$1 module=$2 def_dir=$3
+shift 3
+needed=("$@")
 dump=$("$objdump" -p "$module")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -37,9 +39,13 @@ for dll in $(cut -d' ' -f1 <<< "$imports" | sort -u); do
   esac
 done
 for lib in libmx libmex libut; do
-  wanted=$(awk '/^EXPORTS/ {e = 1; next} e && NF {print $1}' "$def_dir/$lib.def" | sort)
+  listed=$(awk '/^EXPORTS/ {e = 1; next} e && NF {print $1}' "$def_dir/$lib.def" | sort)
   got=$(awk -v dll="$lib.dll" '$1 == dll {print $2}' <<< "$imports" | sort)
-  [ "$got" = "$wanted" ] || fail "imports from $lib.dll are [$(echo $got)], not [$(echo $wanted)]"
+  unlisted=$(comm -23 <(echo "$got") <(echo "$listed"))
+  [ -z "$unlisted" ] || fail "imports from $lib.dll that $lib.def does not name: [$(echo $unlisted)]"
+done
+for name in "${needed[@]}"; do
+  grep -q " $name\$" <<< "$imports" || fail "does not import $name"
 done
 
 if [ "$failures" -ne 0 ]; then

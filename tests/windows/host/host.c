@@ -14,11 +14,13 @@
 //
 // For a call that returns, it prints "# ROWS x COLS" and then one "i j" line for
 // each 1 above the diagonal (0-based, i < j, sorted), the format of the
-// command-line tool. For a call that raises an error it prints "error: TEXT"
+// command-line tool, whether the first output is full or sparse; then, for each
+// further output K it set, "output K: " and its values in storage order. For a call that raises an error it prints "error: TEXT"
 // ("error [ID]: TEXT" when the error has an identifier), followed by
 // " [arrays made: N]" if the call had made arrays before it failed.
-// Anything a MATLAB caller would not accept (an output that is not a real
-// symmetric 0/1 matrix with a zero diagonal, a slot other than the first set)
+// Anything a MATLAB caller would not accept (a first output that is not a real
+// symmetric 0/1 matrix with a zero diagonal, a sparse one whose columns are
+// not sorted, a slot set beyond those asked for)
 // is printed as a "BAD: " line and makes the exit status 1.
 #include <fcntl.h>
 #include <io.h>
@@ -107,6 +109,54 @@ static void PrintNetwork(const mxArray* a) {
   }
 }
 
+// The sparse form: every column's rows strictly ascending and every entry a 1
+// off the diagonal whose mirror entry exists.
+static bool SparseHas(const mxArray* a, int row, int col) {
+  int low = a->jc[col], high = a->jc[col + 1] - 1;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    if (a->ir[middle] == row) return true;
+    if (a->ir[middle] < row) low = middle + 1; else high = middle - 1;
+  }
+  return false;
+}
+
+static void PrintSparseNetwork(const mxArray* a) {
+  if (a->cls != HostDouble || a->is_complex || !a->ir) Bad("output is not a real sparse double matrix");
+  printf("# %d x %d\n", (int)a->rows, (int)a->cols);
+  if (a->rows != a->cols) {
+    Bad("output is not square");
+    return;
+  }
+  const int n = (int)a->cols;
+  const double* values = a->data;
+  if (a->jc[0] != 0 || (size_t)a->jc[n] > a->nzmax) {
+    Bad("column starts out of range");
+    return;
+  }
+  for (int col = 0; col < n; ++col) {
+    if (a->jc[col + 1] < a->jc[col]) {
+      Bad("column starts decrease");
+      return;
+    }
+    for (int k = a->jc[col]; k < a->jc[col + 1]; ++k) {
+      const int row = a->ir[k];
+      if (row < 0 || row >= n || (k > a->jc[col] && row <= a->ir[k - 1])) Bad("rows of a column not ascending");
+      if (values[k] != 1.0) Bad("entry other than 1");
+      if (row == col) Bad("nonzero diagonal");
+      if (!SparseHas(a, col, row)) Bad("output is not symmetric");
+      if (row > col) printf("%d %d\n", col, row);
+    }
+  }
+}
+
+static void PrintOutput(int k, const mxArray* a) {
+  printf("output %d:", k + 1);
+  const size_t count = a->rows * a->cols;
+  for (size_t i = 0; i < count && a->cls == HostDouble && !a->is_sparse; ++i) printf(" %.17g", ((double*)a->data)[i]);
+  printf("\n");
+}
+
 static void RunCall(MexFunction fn, char* rest) {
   char* token = strtok(rest, " \t");
   if (!token) {
@@ -126,14 +176,23 @@ static void RunCall(MexFunction fn, char* rest) {
   const unsigned long before = HostLastSerial();
   const bool returned = HostCallMex(fn, nlhs, plhs, nrhs, prhs);
   const unsigned long created = HostLastSerial() - before;
-  for (int k = 1; k < kMaxArgs + 1; ++k)
-    if (plhs[k]) Bad("an output slot other than the first was set");
+  const int slots = nlhs > 1 ? nlhs : 1;
+  unsigned long set = 0;
+  for (int k = 0; k < kMaxArgs + 1; ++k) {
+    if (!plhs[k]) continue;
+    ++set;
+    if (k >= slots) Bad("an output slot beyond those asked for was set");
+  }
   if (returned) {
     if (!plhs[0])
       Bad("call returned without setting the output");
+    else if (plhs[0]->ir)
+      PrintSparseNetwork(plhs[0]);
     else
       PrintNetwork(plhs[0]);
-    if (created != 1) Bad("call created more than one array");
+    for (int k = 1; k < slots; ++k)
+      if (plhs[k]) PrintOutput(k, plhs[k]);
+    if (created != set) Bad("call created arrays besides its outputs");
   } else {
     // MATLAB drops whatever a failed call made; the count is shown so that a
     // call rejected for its arguments can be seen to have made nothing.

@@ -25,13 +25,17 @@
 typedef enum { HostDouble, HostInt32, HostChar } HostClass;
 
 // Column-major storage of rows x cols elements of the class's width; imag is
-// set only for complex arrays.
+// set only for complex arrays. A sparse array made by mxCreateSparse_700 keeps
+// nzmax values in data, their rows in ir and the column starts in jc (cols + 1
+// entries); the scalar "sparse:" inputs are stored full, with ir and jc null.
 typedef struct mxArray_tag {
   HostClass cls;
   size_t rows, cols;
   bool is_complex, is_sparse;
   void* data;
   double* imag;
+  int *ir, *jc;
+  size_t nzmax;
   unsigned long serial;  // creation order, from 1
   struct mxArray_tag *prev, *next;
 } mxArray;

@@ -31,6 +31,8 @@ static void FreeArray(mxArray* a) {
   a->next->prev = a->prev;
   free(a->data);
   free(a->imag);
+  free(a->ir);
+  free(a->jc);
   free(a);
 }
 
@@ -75,7 +77,9 @@ int HostFreeArraysAfter(unsigned long serial) {
 }
 
 __declspec(dllexport) double* mxGetPr(const mxArray* pa) {
-  // Like MATLAB: no data pointer for an empty array.
+  // Like MATLAB: no data pointer for an empty full array; a sparse one always
+  // has room for its values.
+  if (pa->ir) return (double*)pa->data;
   return pa->rows * pa->cols == 0 ? NULL : (double*)pa->data;
 }
 
@@ -98,3 +102,33 @@ __declspec(dllexport) bool mxIsDouble(const mxArray* pa) { return pa->cls == Hos
 __declspec(dllexport) bool mxIsComplex(const mxArray* pa) { return pa->is_complex; }
 __declspec(dllexport) bool mxIsSparse(const mxArray* pa) { return pa->is_sparse; }
 __declspec(dllexport) size_t mxGetNumberOfElements(const mxArray* pa) { return pa->rows * pa->cols; }
+
+__declspec(dllexport) mxArray* mxCreateSparse_700(int m, int n, int nzmax, int complexity) {
+  static char message[160];
+  if (m < 0 || n < 0 || nzmax < 0) {
+    snprintf(message, sizeof message, "host: mxCreateSparse_700 called with size %d x %d, room %d", m, n, nzmax);
+    mexErrMsgTxt(message);
+  }
+  const size_t room = nzmax > 0 ? (size_t)nzmax : 1;
+  const uint64_t bytes = (uint64_t)room * (sizeof(double) * (complexity ? 2 : 1) + sizeof(int));
+  mxArray* a = bytes > kMaxArrayBytes ? NULL : HostNewArray(HostDouble, 1, room, complexity != 0, true);
+  if (a) {
+    a->rows = m;
+    a->cols = n;
+    a->nzmax = room;
+    a->ir = calloc(room, sizeof(int));
+    a->jc = calloc((size_t)n + 1, sizeof(int));
+    if (!a->ir || !a->jc) {
+      HostFreeArraysAfter(a->serial - 1);
+      a = NULL;
+    }
+  }
+  if (!a) {
+    snprintf(message, sizeof message, "Out of memory: the host cannot make a %d x %d sparse matrix.", m, n);
+    mexErrMsgTxt(message);
+  }
+  return a;
+}
+
+__declspec(dllexport) int* mxGetIr_700(const mxArray* pa) { return pa->ir; }
+__declspec(dllexport) int* mxGetJc_700(const mxArray* pa) { return pa->jc; }
