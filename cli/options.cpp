@@ -71,8 +71,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
                  "network, needed for mtx and graphml with --count above 1), %% for '%'");
   app.add_flag("--stats", o.Stats,
                "print a summary of each network on stdout (nodes, links, worlds, degrees, "
-               "inter-world links, clustering, degree distribution); without --output the "
-               "network itself is not printed");
+               "components, inter-world links, clustering, assortativity, world sizes and "
+               "modularity, degree distribution); without --output the network itself is not "
+               "printed");
   std::string statsFormat = "text";
   app.add_option("--stats-format", statsFormat,
                  "text (default): the summary for reading; json: one JSON object per network and "
