@@ -1,5 +1,5 @@
 // Prints the links and the best wall and CPU time of one sequential
-// GenerateNetworkLinks call from the load state, over a few repeats: the C++
+// MakeNetwork call from the load state, over a few repeats: the C++
 // side of the Python binding's benchmark.
 //   rux_generate_time NETSIZE NLWS NPLW [REPEATS]
 #include <time.h>
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     rux::StreamState stream = rux::LoadStreamState;
     const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const rux::Network net = rux::GenerateNetworkLinks(n, l, p, stream, options);
+    const rux::Network net = rux::MakeNetwork(n, l, p, stream, options);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = ThreadSeconds() - cpuStart;
     links = net.Links.size();

@@ -65,7 +65,7 @@ Measurement RunRux(int32_t n, int32_t NLWs, int32_t NpLW) {
     rux::GenerateOptions options;
     options.Threads = 1;
     const double start = rux_bench::Now();
-    const rux::Network net = rux::GenerateNetworkLinks(n, NLWs, NpLW, stream, options);
+    const rux::Network net = rux::MakeNetwork(n, NLWs, NpLW, stream, options);
     m.seconds = rux_bench::Now() - start;
     m.links = static_cast<long long>(net.Links.size());
     m.end = stream;

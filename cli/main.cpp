@@ -76,7 +76,7 @@ void Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrit
     options.StopRequested = stopRequested;
     options.Threads = o.Threads;
     const rux::StreamState from = rux::GetStreamState();
-    const rux::Network net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, options);
+    const rux::Network net = rux::MakeNetwork(NetSize, NLWs, NpLW, options);
     progress.Clear();
     const NetworkLabel label{k, o.Count, NLWs, NpLW};
     if (networkOut) WriteNetwork(*networkOut, net, o.OutputFormat, label);
@@ -140,6 +140,11 @@ int main(int argc, char** argv) {
     progress.Clear();
     std::fprintf(stderr, "rux: %s\n", e.what());
     exitStatus = kBadArguments;
+  } catch (const rux::NetworkTooLarge& e) {  // refused before it grew
+    progress.Clear();
+    std::fprintf(stderr, "rux: out of memory at network %lld of %lld: %s\n", static_cast<long long>(at.Network),
+                 static_cast<long long>(options.Count), e.what());
+    exitStatus = kOutOfMemory;
   } catch (const std::bad_alloc&) {
     progress.Clear();
     std::fprintf(stderr, "rux: out of memory at network %lld of %lld\n", static_cast<long long>(at.Network),

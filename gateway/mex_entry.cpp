@@ -64,7 +64,7 @@ void MakeDenseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatewa
   ZeroOutputMatrix(A, n * n, call.Options.StopRequested);
   rux::StreamState stream = rux::GetStreamState();
   {
-    const rux::Network network = rux::GenerateNetworkLinks(args.NetSize, args.NLWs, args.NpLW, stream, call.Options);
+    const rux::Network network = rux::MakeNetwork(args.NetSize, args.NLWs, args.NpLW, stream, call.Options);
     for (const rux::Link& link : network.Links) {
       const size_t low = static_cast<size_t>(link.Low), high = static_cast<size_t>(link.High);
       A[low * n + high] = 1.0;

@@ -71,7 +71,7 @@ mxArray* CreateWorldsOutput(const std::vector<int32_t>& NodeWorld) {
 void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gateway::ErrorText& error) {
   const rux_gateway::CallArguments& args = call.Args;
   rux::StreamState stream = args.HasStreamState ? args.StreamState : rux::GetStreamState();
-  rux::Network network = rux::GenerateNetworkLinks(args.NetSize, args.NLWs, args.NpLW, stream, call.Options);
+  rux::Network network = rux::MakeNetwork(args.NetSize, args.NLWs, args.NpLW, stream, call.Options);
   // The output's size is known only now. A host may also end the call from
   // inside mxCreateSparse when memory runs out; the module stream has not
   // moved yet.

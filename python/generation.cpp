@@ -77,7 +77,7 @@ rux::Network Generate(const Shape& shape, SharedStream& stream, int threads) {
   bool interrupted = false;
   stream.WithState([&](rux::StreamState& state) {
     try {
-      net = rux::GenerateNetworkLinks(shape.NetSize, shape.NLWs, shape.NpLW, state, options);
+      net = rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW, state, options);
     } catch (const rux::Interrupted&) {
       interrupted = true;
     }

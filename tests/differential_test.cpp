@@ -33,7 +33,7 @@ int ExpectSameAsReference(const Case& c) {
 
   rux::SetStreamState(c.start);
   for (int k = 0; k < c.calls; ++k) {
-    const rux::Network net = rux::GenerateNetworkLinks(c.NetSize, c.NLWs, c.NpLW);
+    const rux::Network net = rux::MakeNetwork(c.NetSize, c.NLWs, c.NpLW);
     EXPECT_EQ(net.WorldCount, expected[k].WorldCount) << "call " << k + 1;
     EXPECT_EQ(net.NodeWorld, expected[k].NodeWorld) << "call " << k + 1;
     EXPECT_EQ(net.Links.size(), expected[k].Links.size()) << "call " << k + 1;

@@ -18,7 +18,7 @@ TEST(Generator, ReproducesTheGoldenNetworks) {
     rux::SetStreamState(c.start);
     ASSERT_EQ(static_cast<int>(c.networks.size()), c.count);
     for (int k = 0; k < c.count; ++k) {
-      const rux::Network net = rux::GenerateNetworkLinks(c.NetSize, c.NLWs, c.NpLW);
+      const rux::Network net = rux::MakeNetwork(c.NetSize, c.NLWs, c.NpLW);
       EXPECT_EQ(net.Links, c.networks[k]) << "network " << k + 1;
     }
     EXPECT_EQ(rux::GetStreamState(), c.end);
@@ -64,21 +64,21 @@ TEST(Generator, EveryShapeAndStreamStateEndsWellFormed) {
       SCOPED_TRACE(testing::Message() << shape.NetSize << " " << shape.NLWs << " " << shape.NpLW
                                       << " seed " << state.Seed);
       rux::SetStreamState(state);
-      ExpectWellFormed(rux::GenerateNetworkLinks(shape.NetSize, shape.NLWs, shape.NpLW), shape.NLWs,
+      ExpectWellFormed(rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW), shape.NLWs,
                        shape.NpLW);
     }
 }
 
 TEST(Generator, WithoutGrowthReturnsTheSeededWorldsAndMakesNoDraw) {
   rux::SetStreamState({1234u, 5678u});
-  const rux::Network net = rux::GenerateNetworkLinks(6, 2, 3);
+  const rux::Network net = rux::MakeNetwork(6, 2, 3);
   EXPECT_EQ(net.Links, (std::vector<rux::Link>{{0, 1}, {0, 2}, {1, 2}, {3, 4}, {3, 5}, {4, 5}}));
   EXPECT_EQ(rux::GetStreamState(), (rux::StreamState{1234u, 5678u}));
 }
 
 TEST(Generator, FirstDrawOfZeroAddsAWorld) {
   rux::SetStreamState({0u, 20057u});  // the first step gives exactly 0.0
-  const rux::Network net = rux::GenerateNetworkLinks(12, 2, 3);
+  const rux::Network net = rux::MakeNetwork(12, 2, 3);
   EXPECT_EQ(net.WorldCount, 3);
   EXPECT_EQ(net.NodeWorld[6], 2);
   EXPECT_EQ(net.NodeWorld[8], 2);
@@ -87,8 +87,8 @@ TEST(Generator, FirstDrawOfZeroAddsAWorld) {
 TEST(Generator, RowTableHoldsTheSameLinksAndContinuesTheStream) {
   const int32_t n = 40;
   rux::SetStreamState(rux::LoadStreamState);
-  const rux::Network first = rux::GenerateNetworkLinks(n, 3, 3);
-  const rux::Network second = rux::GenerateNetworkLinks(n, 3, 3);
+  const rux::Network first = rux::MakeNetwork(n, 3, 3);
+  const rux::Network second = rux::MakeNetwork(n, 3, 3);
   EXPECT_NE(first.Links, second.Links);
   const rux::StreamState end = rux::GetStreamState();
 
@@ -96,8 +96,8 @@ TEST(Generator, RowTableHoldsTheSameLinksAndContinuesTheStream) {
   std::vector<int32_t*> rows;
   for (auto& row : cells) rows.push_back(row.data());
   rux::SetStreamState(rux::LoadStreamState);
-  rux::GenerateNetwork(n, 3, 3, rows.data());
-  rux::GenerateNetwork(n, 3, 3, rows.data() + n);
+  rux::FillAdjacencyRows(n, 3, 3, rows.data());
+  rux::FillAdjacencyRows(n, 3, 3, rows.data() + n);
   EXPECT_EQ(rux::GetStreamState(), end);
   for (int call = 0; call < 2; ++call) {
     const rux::Network& net = call == 0 ? first : second;
@@ -132,8 +132,8 @@ TEST(Arguments, RulesNameTheArgument) {
 
 TEST(Arguments, RejectedCallMakesNoDraw) {
   rux::SetStreamState({42u, 43u});
-  EXPECT_THROW(rux::GenerateNetworkLinks(10, 2, 1), std::invalid_argument);
-  EXPECT_THROW(rux::GenerateNetworkLinks(5, 2, 3), std::invalid_argument);
+  EXPECT_THROW(rux::MakeNetwork(10, 2, 1), std::invalid_argument);
+  EXPECT_THROW(rux::MakeNetwork(5, 2, 3), std::invalid_argument);
   EXPECT_EQ(rux::GetStreamState(), (rux::StreamState{42u, 43u}));
 }
 
@@ -142,17 +142,17 @@ TEST(Arguments, RejectedCallMakesNoDraw) {
 TEST(Streams, CallerHeldStreamMatchesTheModuleStreamAndLeavesItAlone) {
   const rux::StreamState start{123456789u, 987u}, moduleState{55u, 66u};
   rux::SetStreamState(start);
-  const rux::Network first = rux::GenerateNetworkLinks(400, 3, 4);
-  const rux::Network second = rux::GenerateNetworkLinks(400, 3, 4);
+  const rux::Network first = rux::MakeNetwork(400, 3, 4);
+  const rux::Network second = rux::MakeNetwork(400, 3, 4);
   const rux::StreamState end = rux::GetStreamState();
 
   rux::SetStreamState(moduleState);
   rux::StreamState stream = start;
   rux::StreamState copy = stream;
-  EXPECT_EQ(rux::GenerateNetworkLinks(400, 3, 4, stream).Links, first.Links);
-  EXPECT_EQ(rux::GenerateNetworkLinks(400, 3, 4, stream).Links, second.Links);
+  EXPECT_EQ(rux::MakeNetwork(400, 3, 4, stream).Links, first.Links);
+  EXPECT_EQ(rux::MakeNetwork(400, 3, 4, stream).Links, second.Links);
   EXPECT_EQ(stream, end);
-  EXPECT_EQ(rux::GenerateNetworkLinks(400, 3, 4, copy).Links, first.Links) << "a copy is a stream of its own";
+  EXPECT_EQ(rux::MakeNetwork(400, 3, 4, copy).Links, first.Links) << "a copy is a stream of its own";
   EXPECT_EQ(rux::GetStreamState(), moduleState);
 }
 
@@ -160,24 +160,24 @@ TEST(Streams, RefusedStreamOrArgumentsLeaveTheCallersStream) {
   EXPECT_EQ(rux::CheckStreamState({2147483646u, 0xFFFFFFFFu}), "");
   EXPECT_EQ(rux::CheckStreamState({2147483647u, 1u}), "Seed must lie in 0 .. 2147483646");
   rux::StreamState bad{2147483647u, 1u};
-  EXPECT_THROW(rux::GenerateNetworkLinks(30, 3, 3, bad), std::invalid_argument);
+  EXPECT_THROW(rux::MakeNetwork(30, 3, 3, bad), std::invalid_argument);
   EXPECT_EQ(bad, (rux::StreamState{2147483647u, 1u}));
   EXPECT_THROW(rux::SetStreamState(bad), std::invalid_argument);
   rux::StreamState good{9u, 10u};
-  EXPECT_THROW(rux::GenerateNetworkLinks(30, 3, 1, good), std::invalid_argument);
+  EXPECT_THROW(rux::MakeNetwork(30, 3, 1, good), std::invalid_argument);
   EXPECT_EQ(good, (rux::StreamState{9u, 10u}));
 }
 
 TEST(OutOfMemory, FailedCallReleasesEverythingAndKeepsTheStream) {
   rux::SetStreamState({7u, 8u});
-  const rux::Network expected = rux::GenerateNetworkLinks(300, 4, 3);
+  const rux::Network expected = rux::MakeNetwork(300, 4, 3);
   const rux::StreamState after = rux::GetStreamState();
   int failures = 0;
   for (long n : {0L, 1L, 5L, 20L, 100L, 400L, 1000L, 3000L}) {
     rux::SetStreamState({7u, 8u});
     FailAllocationAfter(n);
     try {
-      const rux::Network net = rux::GenerateNetworkLinks(300, 4, 3);
+      const rux::Network net = rux::MakeNetwork(300, 4, 3);
       FailAllocationAfter(-1);
       EXPECT_EQ(net.Links, expected.Links);
       EXPECT_EQ(rux::GetStreamState(), after);
@@ -189,7 +189,7 @@ TEST(OutOfMemory, FailedCallReleasesEverythingAndKeepsTheStream) {
   EXPECT_GT(failures, 3);
   // The stream works on after a failure.
   rux::SetStreamState({7u, 8u});
-  EXPECT_EQ(rux::GenerateNetworkLinks(300, 4, 3).Links, expected.Links);
+  EXPECT_EQ(rux::MakeNetwork(300, 4, 3).Links, expected.Links);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(ModuleStream, ConcurrentCallsContinueOneStream) {
   // The networks that kCalls calls made one after another give.
   std::vector<std::vector<rux::Link>> sequential;
   rux::StreamState stream = start;
-  for (int k = 0; k < kCalls; ++k) sequential.push_back(rux::GenerateNetworkLinks(kNetSize, kNLWs, kNpLW, stream).Links);
+  for (int k = 0; k < kCalls; ++k) sequential.push_back(rux::MakeNetwork(kNetSize, kNLWs, kNpLW, stream).Links);
   const rux::StreamState end = stream;
 
   rux::SetStreamState(start);
@@ -31,7 +31,7 @@ TEST(ModuleStream, ConcurrentCallsContinueOneStream) {
     threads.emplace_back([&got, t] {
       rux::GenerateOptions options;
       options.Threads = 1;
-      for (int k = 0; k < kCallsEach; ++k) got[t].push_back(rux::GenerateNetworkLinks(kNetSize, kNLWs, kNpLW, options).Links);
+      for (int k = 0; k < kCallsEach; ++k) got[t].push_back(rux::MakeNetwork(kNetSize, kNLWs, kNpLW, options).Links);
     });
   for (std::thread& thread : threads) thread.join();
 
@@ -57,7 +57,7 @@ TEST(ModuleStream, OwnStreamsDoNotWaitForIt) {
     const rux::ModuleStreamLock held;
     links = std::async(std::launch::async, [] {
       rux::StreamState own{42u, 1u};
-      return rux::GenerateNetworkLinks(kNetSize, kNLWs, kNpLW, own).Links.size();
+      return rux::MakeNetwork(kNetSize, kNLWs, kNpLW, own).Links.size();
     });
     // Waiting on the module-level stream, the call would never end while the
     // lock is held here.
@@ -71,7 +71,7 @@ TEST(ModuleStream, TakingItFromItsOwnCallIsAnError) {
   rux::SetStreamState({5555u, 7u});
   rux::GenerateOptions options;
   options.Progress = [](int32_t) { (void)rux::GetStreamState(); };
-  EXPECT_THROW(rux::GenerateNetworkLinks(20000, 1, 5, options), std::logic_error);
+  EXPECT_THROW(rux::MakeNetwork(20000, 1, 5, options), std::logic_error);
   // The failed call left the stream, and the lock, as they were.
   EXPECT_EQ(rux::GetStreamState(), (rux::StreamState{5555u, 7u}));
   {

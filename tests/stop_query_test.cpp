@@ -35,15 +35,15 @@ TEST(StopQuery, StoppedCallLeavesTheStreamAndTheNextCallAsIfItNeverRan) {
       rux::GenerateOptions options;
       options.StopRequested = stop.Query();
       rux::StreamState stream = start;
-      EXPECT_THROW(rux::GenerateNetworkLinks(shape.NetSize, shape.NLWs, shape.NpLW, stream, options),
+      EXPECT_THROW(rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW, stream, options),
                    rux::Interrupted);
       EXPECT_EQ(stream, start);
       // The first true answer ends the call: the query is not asked again.
       EXPECT_EQ(stop.Calls, k);
 
       rux::StreamState undisturbed = start;
-      const rux::Network expected = rux::GenerateNetworkLinks(30, 3, 3, undisturbed);
-      const rux::Network next = rux::GenerateNetworkLinks(30, 3, 3, stream);
+      const rux::Network expected = rux::MakeNetwork(30, 3, 3, undisturbed);
+      const rux::Network next = rux::MakeNetwork(30, 3, 3, stream);
       EXPECT_EQ(next.Links, expected.Links);
       EXPECT_EQ(stream, undisturbed);
     }
@@ -60,8 +60,8 @@ TEST(StopQuery, QueryThatNeverStopsChangesNothing) {
       return false;
     };
     rux::StreamState asked = rux::LoadStreamState, plain = rux::LoadStreamState;
-    const rux::Network withQuery = rux::GenerateNetworkLinks(shape.NetSize, shape.NLWs, shape.NpLW, asked, options);
-    const rux::Network without = rux::GenerateNetworkLinks(shape.NetSize, shape.NLWs, shape.NpLW, plain);
+    const rux::Network withQuery = rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW, asked, options);
+    const rux::Network without = rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW, plain);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(withQuery.Links, without.Links);
     EXPECT_EQ(asked, plain);
@@ -89,7 +89,7 @@ TEST(StopQuery, LargeCallsAskOften) {
     };
     options.Progress = [&reports](int32_t) { ++reports; };
     rux::StreamState stream = rux::LoadStreamState;
-    rux::GenerateNetworkLinks(shape.NetSize, shape.NLWs, shape.NpLW, stream, options);
+    (void)rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW, stream, options);
     widest = std::max(widest, Clock::now() - last);
     EXPECT_GE(polls, reports);
     const double widestMs = std::chrono::duration<double, std::milli>(widest).count();

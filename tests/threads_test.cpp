@@ -97,16 +97,16 @@ TEST(Threads, StopDuringTeamSearchKeepsTheStream) {
   options.Threads = 4;
   options.StopRequested = [&] { return ++polls == 40; };
   rux::StreamState stream = rux::LoadStreamState;
-  EXPECT_THROW(rux::GenerateNetworkLinks(30000, 1, 5, stream, options), rux::Interrupted);
+  EXPECT_THROW(rux::MakeNetwork(30000, 1, 5, stream, options), rux::Interrupted);
   EXPECT_EQ(stream, rux::LoadStreamState);
   EXPECT_EQ(polls.load(), 40);
   // The library works on, and the same call without a stop gives the
   // sequential network.
   options.StopRequested = nullptr;
-  const rux::Network threaded = rux::GenerateNetworkLinks(8000, 1, 5, stream, options);
+  const rux::Network threaded = rux::MakeNetwork(8000, 1, 5, stream, options);
   rux::StreamState again = rux::LoadStreamState;
   options.Threads = 1;
-  EXPECT_TRUE(rux::GenerateNetworkLinks(8000, 1, 5, again, options).Links == threaded.Links);
+  EXPECT_TRUE(rux::MakeNetwork(8000, 1, 5, again, options).Links == threaded.Links);
   EXPECT_EQ(again, stream);
 }
 

@@ -6,7 +6,7 @@
 
 int main() {
   rux::StreamState stream{12345u, 1u};  // any Seed 0 .. 2147483646, any RandState
-  const rux::Network net = rux::GenerateNetworkLinks(10000, 10, 5, stream);  // NetSize, NLWs, NpLW
+  const rux::Network net = rux::MakeNetwork(10000, 10, 5, stream);  // NetSize, NLWs, NpLW
   std::vector<int> degree(net.NetSize);
   for (const rux::Link& link : net.Links) ++degree[link.Low], ++degree[link.High];
   int top = 0;

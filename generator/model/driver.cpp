@@ -6,6 +6,7 @@
 #include "model/events.h"
 #include "draws/random_stream.h"
 #include "draws/selection.h"
+#include "state/memory_check.h"
 #include "threads/thread_count.h"
 
 #ifdef RUX_CHECK_INVARIANTS
@@ -94,6 +95,7 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const Str
   const std::string badStream = CheckStreamState(stream);
   if (!badStream.empty()) throw std::invalid_argument(badStream);
   const int threads = ResolveThreadCount(options.Threads);
+  CheckNetworkFits(NetSize, NpLW);
   NetworkState S = CreateNetworkState(NetSize, NLWs, NpLW);
   S.Stream = stream;
   S.Threads = threads;
@@ -116,9 +118,25 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const Str
   return S;
 }
 
-Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW, StreamState& stream,
-                             const GenerateOptions& options) {
-  NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, stream, options);
+namespace {
+
+// The sizes of a public call in 32 bits, once CheckArguments has let them
+// through: a value beyond that range is refused, never truncated.
+struct CallSizes {
+  int32_t NetSize, NLWs, NpLW;
+};
+CallSizes CheckedSizes(int64_t NetSize, int64_t NLWs, int64_t NpLW) {
+  const std::string problem = CheckArguments(NetSize, NLWs, NpLW);
+  if (!problem.empty()) throw std::invalid_argument(problem);
+  return {static_cast<int32_t>(NetSize), static_cast<int32_t>(NLWs), static_cast<int32_t>(NpLW)};
+}
+
+}  // namespace
+
+Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamState& stream,
+                    const GenerateOptions& options) {
+  const CallSizes n = CheckedSizes(NetSize, NLWs, NpLW);
+  NetworkState S = BuildNetwork(n.NetSize, n.NLWs, n.NpLW, stream, options);
   Network net = CollectLinks(S);
   stream = S.Stream;
   return net;
@@ -127,19 +145,19 @@ Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW, Stream
 // The calls on the module-level stream hold its lock from the first draw to
 // the stored result, so concurrent calls run one after another and each
 // continues where the one before ended.
-Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
-                             const GenerateOptions& options) {
+Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW, const GenerateOptions& options) {
   ModuleStreamLock lock;
   StreamState stream = lock.State();
-  Network net = GenerateNetworkLinks(NetSize, NLWs, NpLW, stream, options);
+  Network net = MakeNetwork(NetSize, NLWs, NpLW, stream, options);
   lock.SetState(stream);
   return net;
 }
 
-void GenerateNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, int32_t* const* AdjRows) {
+void FillAdjacencyRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, int32_t* const* AdjRows) {
+  const CallSizes n = CheckedSizes(NetSize, NLWs, NpLW);
   ModuleStreamLock lock;
-  const NetworkState S = BuildNetwork(NetSize, NLWs, NpLW, lock.State(), {});
-  for (int32_t i = 0; i < NetSize; ++i)
+  const NetworkState S = BuildNetwork(n.NetSize, n.NLWs, n.NpLW, lock.State(), {});
+  for (int32_t i = 0; i < n.NetSize; ++i)
     for (int32_t j : S.AdjList[i]) AdjRows[i][j] = 1;
   lock.SetState(S.Stream);
 }

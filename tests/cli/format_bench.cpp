@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   }
 
   auto start = std::chrono::steady_clock::now();
-  const rux::Network net = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW);
+  const rux::Network net = rux::MakeNetwork(NetSize, NLWs, NpLW);
   std::printf("network %d %d %d: %zu links, %d worlds, generated in %.2f s\n", NetSize, NLWs, NpLW,
               net.Links.size(), net.WorldCount, SecondsSince(start));
 

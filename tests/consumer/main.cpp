@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   const auto arg = [&](int i) { return std::strtoll(argv[i], nullptr, 10); };
   rux::StreamState stream{static_cast<uint32_t>(arg(4)), static_cast<uint32_t>(arg(5))};
   try {
-    const rux::Network net = rux::GenerateNetworkLinks(
+    const rux::Network net = rux::MakeNetwork(
         static_cast<int32_t>(arg(1)), static_cast<int32_t>(arg(2)), static_cast<int32_t>(arg(3)), stream);
     std::printf("version %s\n", rux::kVersion);
     for (const rux::Link& link : net.Links) std::printf("%d %d\n", link.Low, link.High);

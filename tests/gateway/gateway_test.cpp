@@ -107,7 +107,7 @@ TEST_F(Gateway, EachAllocationFailingInTurn) {
     rux::SetStreamState(rux::LoadStreamState);
     unsetenv("RUX_FAIL_ALLOCATION");
     ArmInjectedFailures();
-    const auto expected = rux::GenerateNetworkLinks(args.NetSize, args.NLWs, args.NpLW).Links;
+    const auto expected = rux::MakeNetwork(args.NetSize, args.NLWs, args.NpLW).Links;
     const long generatorAllocations = AllocationsSinceArmed();
     DisarmInjectedFailures();
     rux::SetStreamState(rux::LoadStreamState);
@@ -223,7 +223,7 @@ TEST_F(Gateway, InterruptStopsTheCall) {
   }
 
   rux::StreamState stream = rux::LoadStreamState;
-  const auto first = rux::GenerateNetworkLinks(3000, 10, 5, stream).Links;
+  const auto first = rux::MakeNetwork(3000, 10, 5, stream).Links;
   SetInterruptAfterPolls(0);
   const CallResult result = CallMex(1, inputs);
   ASSERT_TRUE(result.Error.empty()) << result.Error;
@@ -256,7 +256,7 @@ TEST_F(Gateway, MemoryBesidesTheOutputIsLinear) {
 TEST_F(Gateway, SparseWithItsOwnStreamState) {
   const rux::StreamState start{2024u, 77u};
   rux::StreamState after = start;
-  const auto expected = rux::GenerateNetworkLinks(40, 3, 4, after).Links;
+  const auto expected = rux::MakeNetwork(40, 3, 4, after).Links;
   const auto NetSize = Scalar(40), NLWs = Scalar(3), NpLW = Scalar(4);
   auto state0 = Scalar(start.Seed);
   state0->Data.push_back(start.RandState);

@@ -149,7 +149,7 @@ TEST(Statistics, GeneratedNetworksAgreeWithBruteForce) {
   bool severalComponents = false;
   for (const auto& call : calls) {
     SCOPED_TRACE(std::to_string(call.NetSize) + " " + std::to_string(call.NLWs) + " " + std::to_string(call.NpLW));
-    const rux::Network net = rux::GenerateNetworkLinks(call.NetSize, call.NLWs, call.NpLW, stream);
+    const rux::Network net = rux::MakeNetwork(call.NetSize, call.NLWs, call.NpLW, stream);
     const NetworkStatistics s = ComputeStatistics(net);
     const NetworkStatistics expected = BruteForce(net);
     EXPECT_GT(expected.Triangles, 0u);
@@ -190,7 +190,7 @@ TEST(Statistics, FiguresByName) {
 // ends it with Interrupted, one that stays false changes nothing.
 TEST(Statistics, StopQueryEndsTheCount) {
   rux::StreamState stream = rux::LoadStreamState;
-  const rux::Network net = rux::GenerateNetworkLinks(5000, 10, 4, stream);
+  const rux::Network net = rux::MakeNetwork(5000, 10, 4, stream);
   int polls = 0;
   EXPECT_THROW(ComputeStatistics(net, [&] { return ++polls == 3; }), rux::Interrupted);
   EXPECT_EQ(polls, 3);

@@ -5,10 +5,15 @@
 // holds NetSize nodes. All randomness comes from one module-level stream that
 // lives as long as the library is loaded and continues from call to call, or
 // from a stream that the caller holds.
+//
+// The calls: MakeNetwork returns a Network (from the caller's stream or from
+// the module-level one); FillAdjacencyRows fills a caller's table of dense
+// rows from the module-level stream.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@ struct Link {
   int32_t Low;
   int32_t High;
   bool operator==(const Link& other) const { return Low == other.Low && High == other.High; }
+  bool operator!=(const Link& other) const { return !(*this == other); }
 };
 
 // A generated network: its links sorted ascending by Low, then High, and the
@@ -32,16 +38,18 @@ struct Network {
 };
 
 // Returns an empty string when (NetSize, NLWs, NpLW) is a call the generator
-// accepts, otherwise a message that names the argument and the broken rule.
+// accepts, otherwise a message that names the argument and the broken rule
+// (each must lie in the 32-bit signed range; see the README's argument rules).
 // Every front end checks its arguments here before it allocates or draws.
-std::string CheckArguments(int64_t NetSize, int64_t NLWs, int64_t NpLW);
+[[nodiscard]] std::string CheckArguments(int64_t NetSize, int64_t NLWs, int64_t NpLW);
 
 // The state of a random stream: the Seed of the Park-Miller step and the
 // state of the 15-bit source that feeds every step. It is a plain value: a
-// copy is an independent stream that continues from the same point.
+// copy is an independent stream that continues from the same point. A
+// default StreamState is the load state, {10000000, 1}.
 struct StreamState {
-  uint32_t Seed;
-  uint32_t RandState;
+  uint32_t Seed = 10000000u;
+  uint32_t RandState = 1u;
   bool operator==(const StreamState& other) const {
     return Seed == other.Seed && RandState == other.RandState;
   }
@@ -49,11 +57,11 @@ struct StreamState {
 };
 
 // The state the module-level stream has when the library is loaded.
-constexpr StreamState LoadStreamState{10000000u, 1u};
+constexpr StreamState LoadStreamState{};
 
 // Returns an empty string when state can start a stream (Seed 0 .. 2^31 - 2,
 // any RandState), otherwise a message that says why not.
-std::string CheckStreamState(StreamState state);
+[[nodiscard]] std::string CheckStreamState(StreamState state);
 
 // The module-level stream: the one that the calls without a stream of their
 // own continue (the MEX modules and the command-line tool use it). It is safe
@@ -64,7 +72,7 @@ std::string CheckStreamState(StreamState state);
 // lock and run concurrently. Taking the lock again on a thread that holds it
 // (for example from a Progress or StopRequested callback of a call on the
 // module-level stream) throws std::logic_error instead of waiting for ever.
-StreamState GetStreamState();
+[[nodiscard]] StreamState GetStreamState();
 // Throws std::invalid_argument (message of CheckStreamState) for a bad state.
 void SetStreamState(StreamState state);
 
@@ -79,7 +87,7 @@ class ModuleStreamLock {
   ~ModuleStreamLock();
   ModuleStreamLock(const ModuleStreamLock&) = delete;
   ModuleStreamLock& operator=(const ModuleStreamLock&) = delete;
-  StreamState State() const;
+  [[nodiscard]] StreamState State() const;
   // Throws std::invalid_argument (message of CheckStreamState) for a bad state.
   void SetState(StreamState state);
 };
@@ -99,6 +107,32 @@ class Interrupted : public std::runtime_error {
   Interrupted() : std::runtime_error("interrupted") {}
 };
 
+// The error of a call whose network cannot fit, raised before the call
+// allocates its state or draws. A call needs at least MinimumBytes at its
+// peak: per node, the state's five 32-bit fields and neighbour list header,
+// its place in its world's two member lists, and, unless every world is a
+// single node, one link end in its neighbour list (every node has a link at
+// the end). The call reserves that much in one block and releases it
+// untouched; when the system refuses it (an address-space limit such as
+// ulimit -v, the address space of a 32-bit process, or more than the
+// machine's memory and swap where the system checks its commitments), the
+// call throws this at once instead of growing until memory runs out. Where
+// the system promises memory it may not have (overcommit), and for networks
+// whose links take more than this lower bound, a call can still run out
+// later, with std::bad_alloc. It is a std::bad_alloc, so every handler of
+// running out of memory handles it; what() names the sizes.
+class NetworkTooLarge : public std::bad_alloc {
+ public:
+  NetworkTooLarge(int64_t NetSize, uint64_t bytes);
+  const char* what() const noexcept override { return Message.c_str(); }
+  // The lower bound above (about 56 bytes per node in a 64-bit process),
+  // saturated at UINT64_MAX.
+  [[nodiscard]] static uint64_t MinimumBytes(int64_t NetSize, int64_t NpLW);
+
+ private:
+  std::string Message;
+};
+
 struct GenerateOptions {
   // Called every 4096 growth iterations; it does not change the result.
   ProgressObserver Progress;
@@ -113,21 +147,38 @@ struct GenerateOptions {
   int Threads = 0;
 };
 
-// Generates one network from the given stream, which on success holds the
-// state after the call. Throws std::invalid_argument (with the message of
-// CheckArguments or CheckStreamState, or one that names RUX_THREADS; no draw
-// made) for arguments the generator does not accept, std::bad_alloc when memory runs out and
+// Returns one network made from the given stream, which on success holds the
+// state after the call. The sizes are taken in 64 bits and checked by
+// CheckArguments, so a value beyond the 32-bit range is refused, never
+// truncated. Throws std::invalid_argument (with the message of CheckArguments
+// or CheckStreamState, or one that names RUX_THREADS; no draw made) for
+// arguments the generator does not accept, NetworkTooLarge at once for a
+// network that cannot fit, std::bad_alloc when memory runs out later and
 // Interrupted when stopped; in all these cases stream is left unchanged.
-Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW, StreamState& stream,
-                             const GenerateOptions& options = {});
+[[nodiscard]] Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamState& stream,
+                                  const GenerateOptions& options = {});
 
-// The same, continuing the module-level stream.
-Network GenerateNetworkLinks(int32_t NetSize, int32_t NLWs, int32_t NpLW,
-                             const GenerateOptions& options = {});
+// The same, continuing the module-level stream (see GetStreamState).
+[[nodiscard]] Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW,
+                                  const GenerateOptions& options = {});
 
-// Row-table form on the module-level stream: AdjRows holds NetSize rows of
-// NetSize cells, all 0 on entry; cell [i][j] is set to 1 for every link i-j
-// (both directions). Same errors and guarantees as GenerateNetworkLinks.
-void GenerateNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, int32_t* const* AdjRows);
+// Fills a row table from the module-level stream: AdjRows holds NetSize rows
+// of NetSize cells, all 0 on entry; cell [i][j] is set to 1 for every link
+// i-j (both directions). Same errors and guarantees as MakeNetwork.
+void FillAdjacencyRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, int32_t* const* AdjRows);
+
+// The names of version 0.2, kept for one release.
+[[deprecated("use rux::MakeNetwork")]] [[nodiscard]] inline Network GenerateNetworkLinks(
+    int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamState& stream, const GenerateOptions& options = {}) {
+  return MakeNetwork(NetSize, NLWs, NpLW, stream, options);
+}
+[[deprecated("use rux::MakeNetwork")]] [[nodiscard]] inline Network GenerateNetworkLinks(
+    int64_t NetSize, int64_t NLWs, int64_t NpLW, const GenerateOptions& options = {}) {
+  return MakeNetwork(NetSize, NLWs, NpLW, options);
+}
+[[deprecated("use rux::FillAdjacencyRows")]] inline void GenerateNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW,
+                                                                          int32_t* const* AdjRows) {
+  FillAdjacencyRows(NetSize, NLWs, NpLW, AdjRows);
+}
 
 }  // namespace rux
