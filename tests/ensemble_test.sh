@@ -48,7 +48,9 @@ fi
 
 # The GNU parallel line of docs/ensembles.md, scaled down, makes the script's networks.
 if [ ${#runners[@]} = 2 ]; then
-  line=$(sed -n '/^    seq 0 499 | parallel/,/--output/p' "$source/docs/ensembles.md" | sed 's/\\$//' | tr -d '\n')
+  # The first such line, up to its --output (later lines start alike).
+  line=$(awk '/^    seq 0 499 \| parallel/ { on = 1 } on { print } on && /--output/ { exit }' "$source/docs/ensembles.md" |
+         sed 's/\\$//' | tr -d '\n')
   line=${line/seq 0 499/seq 0 $((jobs - 1))}
   line=${line/rux 10000 10 5/rux $shape}
   mkdir -p "$tmp/readme/nets" "$tmp/bin"
