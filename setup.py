@@ -24,10 +24,11 @@ if not version_header.exists() or version_header.read_text() != template:
 
 # The generator, as the CMake build's rux_generator; invariants.cpp belongs to
 # the test build that checks the bookkeeping after every event. Then the
-# statistics library.
+# statistics library and the writers of the file formats.
 generator = sorted(p.relative_to(here).as_posix() for p in (here / "generator").rglob("*.cpp")
                    if p.name != "invariants.cpp")
 generator += sorted(p.relative_to(here).as_posix() for p in (here / "statistics").rglob("*.cpp"))
+generator += sorted(p.relative_to(here).as_posix() for p in (here / "output").glob("*.cpp"))
 binding = sorted(p.relative_to(here).as_posix() for p in (here / "python").glob("*.cpp"))
 # setuptools rebuilds the module when one of these is newer than it.
 headers = sorted(p.relative_to(here).as_posix() for folder in ("generator", "output", "statistics", "python")

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "signals.h"
@@ -16,20 +15,7 @@ WriteError MakeWriteError(const std::string& action, const std::string& name, in
   return WriteError("cannot " + action + " '" + name + "': " + std::strerror(errnoValue));
 }
 
-BufferedWriter::BufferedWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
-  buffer_.reserve(kCapacity + 256);
-}
-
-void BufferedWriter::Number(int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  buffer_.append(digits, result.ptr);
-  if (buffer_.size() >= kCapacity) Flush();
-}
-
-void BufferedWriter::Flush() {
-  const char* data = buffer_.data();
-  size_t left = buffer_.size();
+void DescriptorSink::Write(const char* data, size_t left) {
   while (left > 0) {
     // A write blocked on a full pipe returns early on a signal; the stop is
     // seen here.
@@ -43,13 +29,11 @@ void BufferedWriter::Flush() {
         if (::poll(&writable, 1, -1) >= 0 || errno == EINTR) continue;
       }
       const int error = errno;
-      buffer_.clear();
       throw MakeWriteError("write", name_, error);
     }
     data += written;
     left -= static_cast<size_t>(written);
   }
-  buffer_.clear();
 }
 
 }  // namespace rux_cli

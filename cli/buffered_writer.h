@@ -1,40 +1,39 @@
-// Buffered output to a file descriptor: text and numbers are collected in a
-// large buffer and written in big chunks, never one line at a time.
+// Buffered output to a file descriptor: the writers' buffer in front of a
+// descriptor that takes big chunks.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "output_buffer.h"
 
 namespace rux_cli {
 
-class BufferedWriter {
+// Writes each chunk whole: a write that returns early is continued, one
+// interrupted by a signal is continued unless the signal asks for a stop
+// (rux::Interrupted), a descriptor left non-blocking is waited for. Throws
+// WriteError when the system refuses; name is used in its message
+// ("standard output", a file path).
+class DescriptorSink : public rux_output::OutputSink {
  public:
-  // name is used in error messages ("standard output", a file path).
-  BufferedWriter(int fd, std::string name);
-  BufferedWriter(const BufferedWriter&) = delete;
-  BufferedWriter& operator=(const BufferedWriter&) = delete;
-
-  void Text(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= kCapacity) Flush();
-  }
-  void Char(char c) {
-    buffer_.push_back(c);
-    if (buffer_.size() >= kCapacity) Flush();
-  }
-  void Number(int64_t value);
-
-  // Writes out everything buffered; throws WriteError when the system refuses.
-  void Flush();
-
-  const std::string& Name() const { return name_; }
+  DescriptorSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  void Write(const char* data, size_t size) override;
 
  private:
-  static constexpr size_t kCapacity = size_t{1} << 18;
   int fd_;
   std::string name_;
-  std::string buffer_;
+};
+
+namespace detail {
+struct SinkHolder {
+  DescriptorSink Sink;
+};
+}  // namespace detail
+
+// The sink is constructed before the buffer that writes to it.
+class BufferedWriter : private detail::SinkHolder, public rux_output::OutputBuffer {
+ public:
+  BufferedWriter(int fd, std::string name)
+      : detail::SinkHolder{DescriptorSink(fd, std::move(name))}, rux_output::OutputBuffer(Sink) {}
 };
 
 }  // namespace rux_cli

@@ -78,8 +78,8 @@ void Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrit
     const rux::StreamState from = rux::GetStreamState();
     const rux::Network net = rux::MakeNetwork(NetSize, NLWs, NpLW, options);
     progress.Clear();
-    const NetworkLabel label{k, o.Count, NLWs, NpLW};
-    if (networkOut) WriteNetwork(*networkOut, net, o.OutputFormat, label);
+    const rux_output::NetworkLabel label{k, o.Count, NLWs, NpLW};
+    if (networkOut) o.OutputFormat->Write(*networkOut, net, label);
     if (file) file->Finish();
     if (o.Stats) {
       const rux::NetworkStatistics stats = rux::ComputeStatistics(net, stopRequested);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "decimal.h"
 #include "output_pattern.h"
@@ -60,15 +61,23 @@ int ParseOptions(int argc, char** argv, Options& o) {
                  "RUX_THREADS, else every hardware thread available); the networks are the same "
                  "for every number")
       ->type_name("INT");
-  app.add_option("--format", format,
-                 "edges (default): '#' line, then 'i j' lines; mtx: Matrix Market coordinate "
-                 "pattern symmetric, 1-based, lower triangle; graphml: undirected GraphML with "
-                 "each node's world")
-      ->check(CLI::IsMember({"edges", "mtx", "graphml"}));
+  // The --format names and help, and the formats that need a file per network, from the table.
+  std::vector<std::string> formatNames, ownFile;
+  std::string formatHelp;
+  for (const rux_output::Format& f : rux_output::FormatTable()) {
+    formatNames.emplace_back(f.Name);
+    if (!f.SharesFile) ownFile.emplace_back(f.Name);
+    if (!formatHelp.empty()) formatHelp += "; ";
+    formatHelp += std::string(f.Name) + (formatNames.size() == 1 ? " (default): " : ": ") + std::string(f.Description);
+  }
+  std::string ownFileNames;  // "mtx, graphml and plain"
+  for (size_t i = 0; i < ownFile.size(); ++i)
+    ownFileNames += (i == 0 ? "" : i + 1 == ownFile.size() ? " and " : ", ") + ownFile[i];
+  app.add_option("--format", format, formatHelp)->check(CLI::IsMember(formatNames));
   app.add_option("--output", o.Output,
                  "write the networks to this file instead of stdout, through a temporary file "
                  "renamed when complete; %d in it stands for the network number (one file per "
-                 "network, needed for mtx and graphml with --count above 1), %% for '%'");
+                 "network, needed for " + ownFileNames + " with --count above 1), %% for '%'");
   app.add_flag("--stats", o.Stats,
                "print a summary of each network on stdout (nodes, links, worlds, degrees, "
                "components, inter-world links, clustering, assortativity, world sizes and "
@@ -107,7 +116,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   o.Threads = static_cast<int>(threadsValue);
   const std::string problem = rux::CheckArguments(o.NetSize, o.NLWs, o.NpLW);
   if (!problem.empty()) return Reject(problem);
-  o.OutputFormat = *ParseFormat(format);
+  o.OutputFormat = rux_output::FindFormat(format);
   if (app.count("--stats-format") > 0) o.Stats = true;
   o.StatsJson = statsFormat == "json";
 
@@ -116,8 +125,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!patternProblem.empty()) return Reject(patternProblem);
   }
   const bool writesNetwork = !o.Output.empty() || !o.Stats;
-  if (writesNetwork && o.Count > 1 && o.OutputFormat != Format::Edges && !HasNetworkNumber(o.Output))
-    return Reject(std::string("--format ") + FormatName(o.OutputFormat) +
+  if (writesNetwork && o.Count > 1 && !o.OutputFormat->SharesFile && !HasNetworkNumber(o.Output))
+    return Reject("--format " + std::string(o.OutputFormat->Name) +
                   " holds one network per file: with --count above 1 give --output PATTERN "
                   "with %d for the network number");
   return -1;

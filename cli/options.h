@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats.h"
+#include <rux/rux.h>
 
 namespace rux_cli {
 
@@ -19,7 +20,7 @@ struct Options {
   int64_t Count = 1;
   uint32_t Seed = rux::LoadStreamState.Seed;
   uint32_t RandState = rux::LoadStreamState.RandState;
-  Format OutputFormat = Format::Edges;
+  const rux_output::Format* OutputFormat = &rux_output::FormatTable().front();
   std::string Output;  // file name pattern; empty: standard output
   bool Stats = false;
   bool StatsJson = false;  // --stats-format json: one JSON line per network

@@ -22,7 +22,6 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   int Descriptor() const { return fd_; }
-  const std::string& Path() const { return path_; }
 
   // Syncs, closes and renames the file to its final path; throws WriteError.
   // Everything written through Descriptor() must have been flushed before.

@@ -20,7 +20,7 @@ std::string Real(double value) {
 
 }  // namespace
 
-std::string StatsJson(const rux::NetworkStatistics& stats, const NetworkLabel& label, rux::StreamState from) {
+std::string StatsJson(const rux::NetworkStatistics& stats, const rux_output::NetworkLabel& label, rux::StreamState from) {
   std::string text = "{\"network\": " + std::to_string(label.Index) + ", \"count\": " + std::to_string(label.Count) +
                      ", \"seed\": " + std::to_string(from.Seed) + ", \"rand_state\": " + std::to_string(from.RandState);
   for (const rux::StatisticsFigure& figure : rux::StatisticsFigures(stats)) {

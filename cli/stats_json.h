@@ -14,6 +14,6 @@ namespace rux_cli {
 // {"network": k, "count": K, "seed": S, "rand_state": R, then every figure
 // under its name}; seed and rand_state are the stream state the network was
 // generated from. Real figures that are undefined are null.
-std::string StatsJson(const rux::NetworkStatistics& stats, const NetworkLabel& label, rux::StreamState from);
+std::string StatsJson(const rux::NetworkStatistics& stats, const rux_output::NetworkLabel& label, rux::StreamState from);
 
 }  // namespace rux_cli

@@ -68,7 +68,7 @@ std::string BinLabel(const DegreeBin& bin) {
 
 }  // namespace
 
-std::string StatsReport(const rux::NetworkStatistics& s, const NetworkLabel& label) {
+std::string StatsReport(const rux::NetworkStatistics& s, const rux_output::NetworkLabel& label) {
   std::string text = "# network " + std::to_string(label.Index) + " of " +
                      std::to_string(label.Count) + ": statistics\n";
   text += Line("nodes", std::to_string(s.Nodes));

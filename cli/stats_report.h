@@ -10,6 +10,6 @@
 
 namespace rux_cli {
 
-std::string StatsReport(const rux::NetworkStatistics& stats, const NetworkLabel& label);
+std::string StatsReport(const rux::NetworkStatistics& stats, const rux_output::NetworkLabel& label);
 
 }  // namespace rux_cli

@@ -13,6 +13,7 @@
 #include "generation.h"
 #include "network_pickle.h"
 #include "network_stats.h"
+#include "network_write.h"
 #include "shared_stream.h"
 #include "signal_stop.h"
 
@@ -102,6 +103,8 @@ PYBIND11_MODULE(rux, m) {
            "dtype"_a = "float64", doc::kToDense)
       .def("to_networkx", [](py::object self) { return ToNetworkx(Net(self), self); }, doc::kToNetworkx)
       .def("to_igraph", [](py::object self) { return ToIgraph(Net(self), self); }, doc::kToIgraph)
+      .def("write", &WriteNetworkTo, "file"_a, "format"_a = "edges", py::kw_only(), "nlws"_a = py::none(),
+           "nplw"_a = py::none(), "index"_a = 1, "count"_a = 1, kWriteDoc)
       .def(py::pickle(&NetworkState, &NetworkFromState));
 
   m.def("generate", &GenerateFrom, "netsize"_a, "nlws"_a, "nplw"_a, py::kw_only(), "stream"_a = py::none(),

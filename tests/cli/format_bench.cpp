@@ -57,14 +57,14 @@ int main(int argc, char** argv) {
   std::printf("network %d %d %d: %zu links, %d worlds, generated in %.2f s\n", NetSize, NLWs, NpLW,
               net.Links.size(), net.WorldCount, SecondsSince(start));
 
-  for (rux_cli::Format format :
-       {rux_cli::Format::Edges, rux_cli::Format::MatrixMarket, rux_cli::Format::GraphML}) {
-    const std::string path = folder + "/rux_format_bench." + rux_cli::FormatName(format);
+  for (const rux_output::Format& format : rux_output::FormatTable()) {
+    const std::string name(format.Name);
+    const std::string path = folder + "/rux_format_bench." + name;
     start = std::chrono::steady_clock::now();
     {
       rux_cli::OutputFile file(path);
       rux_cli::BufferedWriter writer(file.Descriptor(), path);
-      rux_cli::WriteNetwork(writer, net, format, {1, 1, NLWs, NpLW});
+      format.Write(writer, net, {1, 1, NLWs, NpLW});
       writer.Flush();
       file.Commit();
     }
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     struct stat written {};
     ::stat(path.c_str(), &written);
     const double megabytes = static_cast<double>(written.st_size) / 1e6;
-    std::printf("%-8s %9.1f MB in %6.2f s (%6.1f MB/s, fsync included)\n", rux_cli::FormatName(format),
+    std::printf("%-8s %9.1f MB in %6.2f s (%6.1f MB/s, fsync included)\n", name.c_str(),
                 megabytes, seconds, megabytes / seconds);
     ::unlink(path.c_str());
   }
