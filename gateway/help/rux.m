@@ -5,10 +5,14 @@
 %   diagonal. A(i, j) is 1 when nodes i and j are linked.
 %
 %   The network starts as NLWs local worlds, each a complete graph of NpLW
-%   nodes, and grows by random events (new nodes, links inside a world, link
-%   removals, links between worlds, now and then a new world) until it holds
-%   NetSize nodes; a last pass links every node that has no link inside its
-%   own world.
+%   nodes, and grows until it holds NetSize nodes. Every step draws a
+%   number in [0, 1) and runs one of these events, with fixed shares: a new
+%   node linked to two members of one world, chosen by degree (0.28); two
+%   new links inside one world (0.11); two links removed inside one world
+%   (0.04); two links between different worlds (0.57). A new world of NpLW
+%   nodes comes only on a draw of exactly 0.0, about once in 2^31 steps, so
+%   in practice the network ends with NLWs worlds. A last pass gives every
+%   node that has no link at all one link to another member of its world.
 %
 %   Arguments. Each is a real, non-sparse double array; its first element is
 %   used, truncated toward zero, and must be finite and within the 32-bit
@@ -54,6 +58,6 @@
 %   Example:
 %     A = rux(1000, 10, 5);           % 1000 nodes, 10 seeded worlds of 5
 %     degrees = sum(A, 2);
-%     printf('%d links, mean degree %.2f\n', nnz(A) / 2, mean(degrees));
+%     fprintf('%d links, mean degree %.2f\n', nnz(A) / 2, mean(degrees));
 %
-%   See also RUXSPARSE, SPARSE.
+%   See also RUXSPARSE, RUXSTATS, RUXREADMTX, SPARSE.

@@ -60,4 +60,4 @@
 %     isequal(S, T)
 %     U = ruxsparse(100000, 1000, 5, state);          % the next one
 %
-%   See also RUX, RUXSTATS, SPARSE.
+%   See also RUX, RUXSTATS, RUXREADMTX, SPARSE.
