@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "gil.h"
 #include "neighbour_lists.h"
 
 namespace py = pybind11;
@@ -31,7 +32,7 @@ py::tuple CsrStructure(const rux::Network& net) {
   Index* rows = indptr.mutable_data();
   Index* cols = indices.mutable_data();
   {
-    py::gil_scoped_release release;
+    GilReleased release;
     rux_output::FillNeighbourLists(net.Links, n, rows, cols);
   }
   return py::make_tuple(indices, indptr);
@@ -41,9 +42,12 @@ py::tuple CsrStructure(const rux::Network& net) {
 
 py::array EdgesView(const rux::Network& net, py::handle owner) {
   const auto count = static_cast<py::ssize_t>(net.Links.size());
-  if (count == 0) return ReadOnly(py::array_t<int32_t>(std::vector<py::ssize_t>{0, 2}));
+  // NumPy sets the base of a view only when it has a data pointer; an
+  // empty network's view points at a stand-in, never read.
+  static const rux::Link kNoLink{0, 0};
+  const rux::Link* first = count == 0 ? &kNoLink : net.Links.data();
   const py::ssize_t strides[] = {static_cast<py::ssize_t>(sizeof(rux::Link)), sizeof(int32_t)};
-  return ReadOnly(py::array_t<int32_t>({count, py::ssize_t{2}}, strides, &net.Links.front().Low, owner));
+  return ReadOnly(py::array_t<int32_t>({count, py::ssize_t{2}}, strides, &first->Low, owner));
 }
 
 py::array WorldsView(const rux::Network& net, py::handle owner) {

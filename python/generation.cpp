@@ -68,22 +68,33 @@ rux::StreamState StateFromPair(py::handle pair) {
 
 py::tuple StateToPair(rux::StreamState state) { return py::make_tuple(state.Seed, state.RandState); }
 
-rux::Network Generate(const Shape& shape, SharedStream& stream, int threads) {
+rux::Network Generate(const Shape& shape, SharedStream& stream, int threads, py::handle progress) {
   if (threads < 0) throw std::invalid_argument("threads must be at least 0");
+  if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
+    throw py::type_error("progress= takes a callable progress(done, total) or None");
+  ProgressReport report{progress, shape.NetSize, 0};
   rux::GenerateOptions options;
   options.Threads = threads;
-  options.StopRequested = SignalStopQuery();
+  options.StopRequested = SignalStopQuery(report);
+  if (!progress.is_none()) options.Progress = [&report](int32_t nodes) { report.Done = nodes; };
   rux::Network net;
-  bool interrupted = false;
+  bool stopped = false;
   stream.WithState([&](rux::StreamState& state) {
+    rux::StreamState next = state;
     try {
-      net = rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW, state, options);
+      net = rux::MakeNetwork(shape.NetSize, shape.NLWs, shape.NpLW, next, options);
     } catch (const rux::Interrupted&) {
-      interrupted = true;
+      stopped = true;
+      return;
     }
+    if (!progress.is_none()) {
+      py::gil_scoped_acquire gil;
+      stopped = !ReportProgress(report, shape.NetSize);
+    }
+    if (!stopped) state = next;
   });
-  if (interrupted) {
-    // The signal handler's exception, normally KeyboardInterrupt, is pending.
+  if (stopped) {
+    // The exception of the signal handler or of the progress callback is pending.
     if (PyErr_Occurred()) throw py::error_already_set();
     PyErr_SetNone(PyExc_KeyboardInterrupt);
     throw py::error_already_set();

@@ -24,8 +24,11 @@ rux::StreamState StateFromPair(pybind11::handle pair);
 pybind11::tuple StateToPair(rux::StreamState state);
 
 // Generates one network from stream with the GIL released. Ctrl-C on the
-// main thread stops the call and raises KeyboardInterrupt; the stream moves
-// only when the call succeeds.
-rux::Network Generate(const Shape& shape, SharedStream& stream, int threads);
+// main thread stops the call and raises KeyboardInterrupt; progress (a
+// callable or None) hears progress(done, total) now and then, and once with
+// (NetSize, NetSize) at the end, and stops the call by raising. The stream
+// moves only when the call succeeds.
+rux::Network Generate(const Shape& shape, SharedStream& stream, int threads,
+                      pybind11::handle progress = pybind11::none());
 
 }  // namespace ruxpy

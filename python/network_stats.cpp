@@ -5,6 +5,8 @@
 #include <rux/rux.h>
 #include <rux/statistics.h>
 
+#include "gil.h"
+#include "instances.h"
 #include "signal_stop.h"
 
 namespace py = pybind11;
@@ -12,7 +14,10 @@ namespace py = pybind11;
 namespace ruxpy {
 namespace {
 
-constexpr char kStatsDoc[] = R"(stats() -> dict
+constexpr char kStatsDoc[] = R"(stats(self, /)
+--
+
+A dict of figures.
 
 The network's statistics, computed by the same library as the command-line
 tool's ``--stats`` and Octave's and MATLAB's ``ruxstats``, under the keys of
@@ -51,12 +56,13 @@ py::dict StatsDict(const rux::NetworkStatistics& s) {
   return figures;
 }
 
-py::dict Stats(const rux::Network& net) {
+py::dict Stats(py::handle self) {
+  const rux::Network& net = Initialised<rux::Network>(self, "rux.Network");
   const rux::StopQuery stop = SignalStopQuery();
   rux::NetworkStatistics statistics;
   bool interrupted = false;
   {
-    py::gil_scoped_release released;
+    GilReleased released;
     try {
       statistics = rux::ComputeStatistics(net, stop);
     } catch (const rux::Interrupted&) {

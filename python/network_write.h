@@ -15,7 +15,8 @@ namespace ruxpy {
 void WriteNetworkTo(const rux::Network& net, pybind11::handle file, const std::string& format,
                     pybind11::handle nlws, pybind11::handle nplw, int64_t index, int64_t count);
 
-constexpr const char* kWriteDoc = R"doc(write(file, format="edges", *, nlws=None, nplw=None, index=1, count=1)
+constexpr const char* kWriteDoc = R"doc(write(self, /, file, format="edges", *, nlws=None, nplw=None, index=1, count=1)
+--
 
 Writes the network to file, byte for byte as the command-line tool writes
 it: `rux NETSIZE NLWS NPLW --format FORMAT` for network `index` of `count`.

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
+#include <cstdint>
 #include <thread>
 
 #include <pybind11/pybind11.h>
 #include <rux/rux.h>
+
+#include "gil.h"
 
 namespace ruxpy {
 
@@ -19,9 +21,12 @@ class SharedStream {
 
   // Runs use(state) with the stream to itself. Call it with the GIL held: it
   // releases the GIL while it waits and while use runs, so use must not touch
-  // Python objects. A thread that already holds the stream (a signal handler
-  // that runs inside a call on the same stream) gets a RuntimeError instead
-  // of a deadlock.
+  // Python objects unless it takes the GIL itself. While it waits for another
+  // thread's call it runs the pending signal handlers every few milliseconds,
+  // so Ctrl-C ends the wait with KeyboardInterrupt. A thread that already
+  // holds the stream (a signal handler or a progress callback that runs
+  // inside a call on the same stream) gets a RuntimeError instead of a
+  // deadlock.
   template <typename Use>
   void WithState(Use&& use);
 
@@ -32,8 +37,15 @@ class SharedStream {
 
  private:
   void ThrowIfHeldByThisThread() const;
+  bool TryTake();
+  void Take();
+  void Give();
 
-  std::mutex Lock_;
+  // 0 when the stream is free, else the fork generation of the process in
+  // which a thread took it. A process forked while one of its threads held
+  // the stream sees an older generation: that thread does not exist in the
+  // child, so the child may take the stream over instead of waiting for ever.
+  std::atomic<uint64_t> TakenIn_{0};
   std::atomic<std::thread::id> Holder_{};
   rux::StreamState State_;
 };
@@ -45,13 +57,12 @@ SharedStream& ModuleStream();
 template <typename Use>
 void SharedStream::WithState(Use&& use) {
   ThrowIfHeldByThisThread();
-  pybind11::gil_scoped_release release;
-  std::lock_guard<std::mutex> guard(Lock_);
-  Holder_ = std::this_thread::get_id();
-  struct ClearHolder {
-    std::atomic<std::thread::id>& holder;
-    ~ClearHolder() { holder = std::thread::id(); }
-  } clear{Holder_};
+  Take();
+  struct Release {
+    SharedStream& stream;
+    ~Release() { stream.Give(); }
+  } release{*this};
+  GilReleased unlocked;
   use(State_);
 }
 

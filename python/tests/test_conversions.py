@@ -25,6 +25,8 @@ def test_edges_and_worlds_are_read_only_views_of_the_network():
     for array in (edges, worlds):
         with pytest.raises(ValueError):
             array[0] = 0
+    empty = rux.generate(5, 5, 1)
+    assert empty.edges.base is empty and empty.edges.shape == (0, 2) and empty.worlds.base is empty
     saved = edges.copy()
     del net
     gc.collect()

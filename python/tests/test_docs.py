@@ -26,11 +26,21 @@ def public_callables():
 
 
 @pytest.mark.parametrize("name,value", list(public_callables()), ids=lambda v: v if isinstance(v, str) else "")
-def test_everything_has_a_docstring(name, value):
+def test_everything_has_a_docstring_and_a_signature(name, value):
     text = (getattr(value, "__doc__", None) or "").strip()
     assert text, name
-    if not isinstance(value, (property, type)):
-        assert "(" in text.splitlines()[0], name + ": the first line is not a signature"
+    if not isinstance(value, property):
+        inspect.signature(value)  # ValueError for a callable that shows none
+
+
+def test_signatures():
+    assert str(inspect.signature(rux.generate)) == \
+        "(netsize, nlws, nplw, *, stream=None, seed=None, threads=0, progress=None)"
+    assert str(inspect.signature(rux.Stream)) == "(seed=10000000, rand_state=1)"
+    assert str(inspect.signature(rux.Stream(5).generate)) == "(netsize, nlws, nplw, *, threads=0, progress=None)"
+    assert str(inspect.signature(rux.Network.to_dense)) == "(self, /, dtype='float64')"
+    bound = inspect.signature(rux.generate).bind(10, 2, 3, seed=4)
+    assert bound.arguments == {"netsize": 10, "nlws": 2, "nplw": 3, "seed": 4}
 
 
 def test_help_explains_the_model_and_the_stream():

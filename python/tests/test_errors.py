@@ -2,6 +2,7 @@
 moves a stream."""
 import textwrap
 
+import numpy as np
 import pytest
 import rux
 
@@ -108,3 +109,79 @@ def test_out_of_memory_raises_memory_error_and_keeps_the_stream():
     assert run.returncode == 0, run.stdout + run.stderr
     assert run.stdout.split()[1] == "True"
 
+
+
+def old_state(net):
+    """The state that older versions pickled a network as."""
+    return (net.number_of_nodes(), net.number_of_worlds(), net.number_of_edges(), net.edges.tobytes(),
+            net.worlds.tobytes())
+
+
+SIX = rux.Stream(0, 20057).generate(12, 2, 3)  # 12 nodes, 3 worlds
+LINKS, WORLDS = SIX.edges.tobytes(), SIX.worlds.tobytes()
+L = SIX.number_of_edges()
+MALFORMED_STATES = [
+    ((2**31, 3, L, LINKS, WORLDS), ValueError),
+    ((1.5, 3, L, LINKS, WORLDS), TypeError),
+    ((None, 3, L, LINKS, WORLDS), TypeError),
+    ((12, 3, -1, LINKS, WORLDS), ValueError),
+    ((12, 3, 2**64, LINKS, WORLDS), ValueError),
+    ((12, 0, L, LINKS, WORLDS), ValueError),
+    ((12, 13, L, LINKS, WORLDS), ValueError),
+    ((12, 4, L, LINKS, WORLDS), ValueError),          # world 3 has no node
+    ((12, 2, L, LINKS, WORLDS), ValueError),          # a node in world 2 of 2
+    ((12, 3, L + 1, LINKS, WORLDS), ValueError),      # the bytes hold fewer links
+    ((12, 3, L, LINKS[:-1], WORLDS), ValueError),
+    ((12, 3, L, LINKS[8:] + LINKS[:8], WORLDS), ValueError),  # not sorted
+    ((12, 3, L, "links", WORLDS), TypeError),
+    ((12, 3, L, LINKS, list(WORLDS)), TypeError),
+    ((12, 3, L, LINKS), ValueError),
+    ([12, 3, L, LINKS, WORLDS], TypeError),
+    (None, TypeError),
+]
+
+
+@pytest.mark.parametrize("state,error", MALFORMED_STATES, ids=range(len(MALFORMED_STATES)))
+def test_malformed_network_states(state, error):
+    fresh = rux.Network.__new__(rux.Network)
+    with pytest.raises(error):
+        fresh.__setstate__(state)
+    with pytest.raises(TypeError, match="holds nothing"):
+        len(fresh)  # a failed __setstate__ leaves it empty
+    fresh.__setstate__(old_state(SIX))  # and it can still be set up
+    assert fresh == SIX
+
+
+def test_set_up_objects_refuse_a_new_state():
+    net, stream = rux.generate(30, 2, 3, seed=1), rux.Stream(5, 6)
+    with pytest.raises(TypeError, match="already set up"):
+        net.__setstate__(old_state(rux.generate(30, 2, 3, seed=2)))
+    with pytest.raises(TypeError, match="already set up"):
+        stream.__setstate__((7, 8))
+    assert net == rux.generate(30, 2, 3, seed=1) and stream.state == (5, 6)
+
+
+@pytest.mark.parametrize("edges,worlds,error,message", [
+    ([[0, 0]], [0, 0], ValueError, "two different nodes"),
+    ([[0, 1], [1, 0]], [0, 0], ValueError, "twice"),
+    ([[0, 2]], [0, 0], ValueError, "nodes of 0 .. N-1"),
+    ([[-1, 1]], [0, 0], ValueError, "nodes of 0 .. N-1"),
+    ([[0, 1, 2]], [0, 0, 0], ValueError, r"shape \(L, 2\)"),
+    ([0, 1], [0, 0], ValueError, r"shape \(L, 2\)"),
+    ([[0.0, 1.0]], [0, 0], TypeError, "integers"),
+    ([[0, 1]], [0.0, 0.0], TypeError, "integers"),
+    ([[0, 1]], [[0, 0]], ValueError, r"shape \(N,\)"),
+    ([[0, 1]], [], ValueError, "at least one node"),
+    ([[0, 1]], [0, 2, 2], ValueError, "world 1 of the network has no node"),
+    ([[0, 1]], [0, -1], ValueError, "worlds must lie in"),
+    (np.array([[0, 2**63]], dtype=np.uint64), [0, 0], ValueError, "nodes of 0 .. N-1"),
+])
+def test_network_from_bad_arrays(edges, worlds, error, message):
+    with pytest.raises(error, match=message):
+        rux.Network(edges, worlds)
+
+
+@pytest.mark.parametrize("seed", [1.5, "7", object(), np.random.RandomState(1)], ids=repr)
+def test_bad_seed_objects(seed):
+    with pytest.raises(TypeError, match="seed= takes an int, a rux.Stream, a numpy.random.Generator"):
+        rux.generate(10, 2, 3, seed=seed)

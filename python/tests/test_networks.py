@@ -106,7 +106,10 @@ def test_state_round_trip():
     assert repr(stream) == "rux.Stream(seed=%d, rand_state=%d)" % moved
 
 
-@pytest.mark.parametrize("duplicate", [copy.copy, copy.deepcopy, lambda s: pickle.loads(pickle.dumps(s))])
+PICKLES = [lambda x, p=p: pickle.loads(pickle.dumps(x, protocol=p)) for p in range(pickle.HIGHEST_PROTOCOL + 1)]
+
+
+@pytest.mark.parametrize("duplicate", [copy.copy, copy.deepcopy] + PICKLES)
 def test_copies_are_independent_streams(duplicate):
     stream = rux.Stream(seed=5)
     stream.generate(50, 2, 3)
@@ -123,3 +126,75 @@ def test_threads_do_not_change_the_network(threads):
     stream = rux.Stream(12345, 678)
     np.testing.assert_array_equal(stream.generate(3000, 10, 5, threads=threads).edges, expected[0])
     assert stream.state == final
+
+
+@pytest.mark.parametrize("duplicate", [copy.copy, copy.deepcopy] + PICKLES)
+@pytest.mark.parametrize("shape", [(300, 3, 4), (5, 5, 1)])
+def test_network_copies_are_equal(duplicate, shape):
+    net = rux.generate(*shape, seed=11)
+    twin = duplicate(net)
+    assert twin == net and hash(twin) == hash(net)
+    np.testing.assert_array_equal(twin.edges, net.edges)
+    np.testing.assert_array_equal(twin.worlds, net.worlds)
+
+
+def test_networks_of_older_pickles_load():
+    net = rux.generate(300, 3, 4, seed=11)
+    state = (300, net.number_of_worlds(), net.number_of_edges(), net.edges.tobytes(), net.worlds.tobytes())
+    old = rux.Network.__new__(rux.Network)
+    old.__setstate__(state)  # what unpickling a network of an older version does
+    assert old == net
+    stream = rux.Stream.__new__(rux.Stream)
+    stream.__setstate__((5, 6))
+    assert stream.state == (5, 6)
+
+
+def test_equality_and_hashing():
+    a, b, c = rux.generate(200, 2, 3, seed=1), rux.generate(200, 2, 3, seed=1), rux.generate(200, 2, 3, seed=2)
+    assert a == b and hash(a) == hash(b) and a != c and len({a, b, c}) == 2
+    assert a != a.edges.tolist() and (a == "network") is False
+    assert rux.Network([[0, 1]], [0, 0]) != rux.Network([[0, 1]], [0, 1])  # the worlds count
+
+    s, t = rux.Stream(5, 6), rux.Stream(5, 6)
+    assert s == t and s != rux.Stream(5, 7)
+    s.generate(30, 2, 3)
+    assert s != t  # equality compares the states now
+    with pytest.raises(TypeError):
+        hash(s)  # a stream changes: not hashable
+
+
+def test_network_from_arrays():
+    net = rux.Stream(0, 20057).generate(12, 2, 3)
+    same = rux.Network(net.edges, net.worlds)
+    assert same == net and same.number_of_worlds() == 3
+    shuffled = net.edges[np.random.default_rng(1).permutation(len(net.edges))][:, ::-1]
+    assert rux.Network(shuffled.astype(np.int64), net.worlds.tolist()) == net  # any order, either way round
+    empty = rux.Network([], [0, 0, 1])
+    assert empty.number_of_edges() == 0 and empty.edges.shape == (0, 2) and empty.number_of_worlds() == 2
+    np.testing.assert_array_equal(rux.Network([(2, 0), (1, 0)], [0, 0, 0]).edges, [[0, 1], [0, 2]])
+
+
+def test_seed_objects():
+    random = pytest.importorskip("random")
+    rux.set_state(rux.LOAD_STATE)
+    job = lambda i: rux.Stream.job(int(i)).generate(300, 3, 4)
+
+    sequence = np.random.SeedSequence(2024)
+    first = rux.generate(300, 3, 4, seed=sequence)
+    assert first == rux.generate(300, 3, 4, seed=sequence)  # not advanced: the same network again
+    assert first == rux.generate(300, 3, 4, seed=np.random.SeedSequence(2024))
+    assert first == job(int(sequence.generate_state(1, np.uint64)[0]) % 2147483646)
+    assert first != rux.generate(300, 3, 4, seed=np.random.SeedSequence(2025))
+
+    generator = np.random.default_rng(7)
+    a, b = rux.generate(300, 3, 4, seed=generator), rux.generate(300, 3, 4, seed=generator)
+    assert a != b  # advanced by one draw each time
+    twin = np.random.default_rng(7)
+    assert [a, b] == [job(twin.integers(2147483646)), job(twin.integers(2147483646))]
+    assert generator.integers(10**9) == twin.integers(10**9)
+
+    source = random.Random(7)
+    a = rux.generate(300, 3, 4, seed=source)
+    twin = random.Random(7)
+    assert a == job(twin.randrange(2147483646)) and source.random() == twin.random()
+    assert rux.get_state() == rux.LOAD_STATE
