@@ -35,7 +35,7 @@ Run Generate(int32_t n, int32_t NLWs, int32_t NpLW, int threads, const rux::Sear
   const rux::NetworkState S = rux::BuildNetwork(n, NLWs, NpLW, rux::LoadStreamState, options, tuning);
   Run run{rux_bench::Now() - begin, S.Stream, 1469598103934665603ull, S.TeamSearches};
   for (int32_t i = 0; i < S.NetSize; ++i)
-    for (int32_t j : S.AdjList[i]) run.linkHash = (run.linkHash ^ (uint64_t(i) << 32 | uint32_t(j))) * 1099511628211ull;
+    for (int32_t j : rux::LinksOf(S, i)) run.linkHash = (run.linkHash ^ (uint64_t(i) << 32 | uint32_t(j))) * 1099511628211ull;
   return run;
 }
 

@@ -53,18 +53,19 @@ double LastDraw() { return ruxref::GetStreamState().Seed / 2147483647.0; }
 // The fast generator's state for the network R holds.
 rux::NetworkState FastCopy(const ruxref::NetworkState& R) {
   rux::NetworkState F = rux::CreateNetworkState(R.NetSize, R.NLWs, R.NpLW);
-  F.AdjList = R.AdjList;
+  for (int32_t v = 0; v < R.NodeCount; ++v)
+    for (int32_t b : R.AdjList[v]) rux::AppendListEntry(F, v, b);
   for (int32_t w = 0; w < R.WorldCount; ++w) {
     F.WorldTable.emplace_back();
     for (int32_t v : R.WorldTable[w].Members) {
-      F.Degree[v] = R.Degree[v];
+      F.Nodes[v].Degree = R.Degree[v];
       rux::AppendMember(F, w, v);
     }
   }
   for (int32_t v = 0; v < R.NodeCount; ++v)
     for (int32_t b : R.AdjList[v])
       if (R.NodeWorld[b] != R.NodeWorld[v]) {
-        ++F.InterDegree[v];
+        ++F.Nodes[v].InterDegree;
         ++F.WorldTable[R.NodeWorld[v]].InterWorldLinks;
         if (v < b) ++F.InterWorldLinkCount;
       }
@@ -72,7 +73,7 @@ rux::NetworkState FastCopy(const ruxref::NetworkState& R) {
   F.NodeCount = R.NodeCount;
   F.WorldCount = R.WorldCount;
   rux::RebuildWorldShares(F);
-  F.PickFlag = R.PickFlag;
+  for (int32_t v = 0; v < R.NetSize; ++v) F.Nodes[v].PickFlag = static_cast<uint8_t>(R.PickFlag[v]);
   F.CurrentDraw = R.CurrentDraw;
   F.ChosenWorld = R.ChosenWorld;
   F.LastTarget = R.LastTarget;
@@ -88,17 +89,36 @@ std::vector<List> SortedLists(const std::vector<List>& lists) {
   return sorted;
 }
 
+// The fast state's per-node fields in the reference model's form.
+struct NodeFields {
+  std::vector<List> Lists;
+  List Degree, NodeWorld, PickFlag;
+};
+
+NodeFields FieldsOf(const rux::NetworkState& F) {
+  NodeFields fields;
+  for (int32_t v = 0; v < F.NetSize; ++v) {
+    const rux::NodeRecord& x = F.Nodes[v];
+    fields.Lists.push_back(rux::LinksOf(F, v).ToVector());
+    fields.Degree.push_back(x.Degree);
+    fields.NodeWorld.push_back(x.World);
+    fields.PickFlag.push_back(x.PickFlag);
+  }
+  return fields;
+}
+
 void ExpectSameState(const ruxref::NetworkState& R, const rux::NetworkState& F) {
-  EXPECT_EQ(SortedLists(F.AdjList), SortedLists(R.AdjList));
-  EXPECT_EQ(F.Degree, R.Degree);
-  EXPECT_EQ(F.NodeWorld, R.NodeWorld);
+  const NodeFields fields = FieldsOf(F);
+  EXPECT_EQ(SortedLists(fields.Lists), SortedLists(R.AdjList));
+  EXPECT_EQ(fields.Degree, R.Degree);
+  EXPECT_EQ(fields.NodeWorld, R.NodeWorld);
   ASSERT_EQ(F.WorldCount, R.WorldCount);
   EXPECT_EQ(F.NodeCount, R.NodeCount);
   for (int32_t w = 0; w < R.WorldCount; ++w) {
     EXPECT_EQ(F.WorldTable[w].Members, R.WorldTable[w].Members) << "world " << w;
     EXPECT_EQ(F.WorldTable[w].TotalDegree, R.WorldTable[w].TotalDegree) << "world " << w;
   }
-  EXPECT_EQ(F.PickFlag, R.PickFlag);
+  EXPECT_EQ(fields.PickFlag, R.PickFlag);
   EXPECT_EQ(F.CurrentDraw, R.CurrentDraw);
   EXPECT_EQ(F.ChosenWorld, R.ChosenWorld);
   EXPECT_EQ(F.LastTarget, R.LastTarget);

@@ -23,10 +23,10 @@ rux::NetworkState Build(const Shape& c, int threads, const rux::SearchTuning* tu
   return rux::BuildNetwork(c.NetSize, c.NLWs, c.NpLW, c.start, options, tuning);
 }
 
-std::vector<rux::Link> LinksOf(const rux::NetworkState& S) {
+std::vector<rux::Link> SortedLinks(const rux::NetworkState& S) {
   std::vector<rux::Link> links;
   for (int32_t i = 0; i < S.NetSize; ++i)
-    for (int32_t j : S.AdjList[i])
+    for (int32_t j : rux::LinksOf(S, i))
       if (i < j) links.push_back({i, j});
   std::sort(links.begin(), links.end(),
             [](const rux::Link& a, const rux::Link& b) { return a.Low != b.Low ? a.Low < b.Low : a.High < b.High; });
@@ -53,8 +53,11 @@ TEST(Threads, TeamSearchesGiveTheSequentialNetwork) {
       const rux::NetworkState S = Build(c, threads, tuning);
       EXPECT_GT(S.TeamSearches, 100u) << threads << " threads: the team never searched";
       EXPECT_EQ(S.Stream, sequential.Stream) << threads << " threads";
-      EXPECT_EQ(S.NodeWorld, sequential.NodeWorld) << threads << " threads";
-      EXPECT_TRUE(S.AdjList == sequential.AdjList) << threads << " threads";
+      for (int32_t v = 0; v < c.NetSize; ++v) {
+        ASSERT_EQ(S.Nodes[v].World, sequential.Nodes[v].World) << threads << " threads, node " << v;
+        ASSERT_EQ(rux::LinksOf(S, v).ToVector(), rux::LinksOf(sequential, v).ToVector())
+            << threads << " threads, node " << v;
+      }
     }
   }
 }
@@ -82,8 +85,9 @@ TEST(Threads, EagerTeamMatchesTheReferenceModel) {
           EXPECT_GT(S.TeamSearches, 0u) << threads << " threads";
         }
         EXPECT_EQ(S.Stream, expectedEnd) << threads << " threads";
-        EXPECT_EQ(S.NodeWorld, expected.NodeWorld) << threads << " threads";
-        EXPECT_TRUE(LinksOf(S) == expected.Links) << threads << " threads";
+        for (int32_t v = 0; v < c.NetSize; ++v)
+          ASSERT_EQ(S.Nodes[v].World, expected.NodeWorld[v]) << threads << " threads, node " << v;
+        EXPECT_TRUE(SortedLinks(S) == expected.Links) << threads << " threads";
       }
     }
   }

@@ -35,7 +35,7 @@ void RecordInterWorldLink(NetworkState& S, int32_t FirstEnd, int32_t SecondEnd) 
   ++S.InterWorldLinkCount;
   AddLink(S, FirstEnd, SecondEnd);
   for (int32_t v : {FirstEnd, SecondEnd}) {
-    ++S.InterDegree[v];
+    ++S.Nodes[v].InterDegree;
     ChangeDegree(S, v, 1);
   }
 }
@@ -62,6 +62,16 @@ void AddInterWorldLinks(NetworkState& S) {
   }
   while (links < 2 && SomeWorldsHaveRoom(S)) {
     StopCheck(S);
+    // The stream does not depend on the network: the worlds of the next
+    // attempt are those of the draws after this attempt's four, if this one
+    // draws two worlds. Their records are asked for now, so that they arrive
+    // while this attempt works.
+    {
+      StreamState ahead = S.Stream;
+      uint32_t seeds[8];
+      FillSeeds(ahead, seeds, 8);
+      for (int i : {4, 5}) __builtin_prefetch(&S.WorldTable[LocateWorld(S, seeds[i] / 2147483647.0, 0)]);
+    }
     S.FirstLinkWorld = LocateWorld(S, DrawUniform(S.Stream), S.FirstLinkWorld);
     S.SecondLinkWorld = LocateWorld(S, DrawUniform(S.Stream), S.SecondLinkWorld);
     if (S.FirstLinkWorld == S.SecondLinkWorld) continue;
@@ -69,6 +79,8 @@ void AddInterWorldLinks(NetworkState& S) {
     // cache misses overlap.
     for (int32_t w : {S.FirstLinkWorld, S.SecondLinkWorld}) PrefetchWorld(S.WorldTable[w]);
     const int32_t FirstEnd = PickEndByDegree(S, S.FirstLinkWorld);
+    // Its record is read by the link test, after the second end is chosen.
+    __builtin_prefetch(&S.Nodes[FirstEnd]);
     const int32_t SecondEnd = PickEndByDegree(S, S.SecondLinkWorld);
     if (HasLink(S, SecondEnd, FirstEnd)) continue;
     RecordInterWorldLink(S, FirstEnd, SecondEnd);

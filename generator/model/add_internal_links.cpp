@@ -11,7 +11,7 @@ namespace {
 
 int32_t LinksInsideWorld(const NetworkState& S, int32_t v, int32_t w) {
   int32_t inside = 0;
-  for (int32_t b : S.AdjList[v]) inside += S.NodeWorld[b] == w;
+  for (int32_t b : LinksOf(S, v)) inside += S.Nodes[b].World == w;
   return inside;
 }
 

@@ -24,9 +24,9 @@ void AddNode(NetworkState& S) {
     const double u = DrawUniform(S.Stream);
     S.CurrentDraw = u;
     const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(W, T, u);
-    if (k >= 0 && !S.PickFlag[W.Members[k]]) S.LastTarget = W.Members[k];
-    if (!S.PickFlag[S.LastTarget]) {
-      S.PickFlag[S.LastTarget] = 1;
+    if (k >= 0 && !S.Nodes[W.Members[k]].PickFlag) S.LastTarget = W.Members[k];
+    if (!S.Nodes[S.LastTarget].PickFlag) {
+      S.Nodes[S.LastTarget].PickFlag = 1;
       AddLink(S, S.LastTarget, NewNode);
       targets[links++] = S.LastTarget;
     }
@@ -36,9 +36,9 @@ void AddNode(NetworkState& S) {
     ChangeDegree(S, target, 1);
     // Flags are cleared over the world's members, which the targets are
     // unless a draw that located nobody fell back on an earlier target.
-    if (S.NodeWorld[target] == w) S.PickFlag[target] = 0;
+    if (S.Nodes[target].World == w) S.Nodes[target].PickFlag = 0;
   }
-  S.Degree[NewNode] = 2;
+  S.Nodes[NewNode].Degree = 2;
   ChangeTotalDegree(S, w, 4);
   AppendMember(S, w, NewNode);
   ++S.NodeCount;

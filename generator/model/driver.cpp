@@ -69,20 +69,20 @@ Network CollectLinks(NetworkState& S) {
   net.NetSize = S.NetSize;
   net.WorldCount = S.WorldCount;
   size_t linkEnds = 0;
-  for (int32_t d : S.Degree) linkEnds += static_cast<size_t>(d);
+  for (const NodeRecord& x : S.Nodes) linkEnds += static_cast<size_t>(x.ListSize);
   net.Links.reserve(linkEnds / 2);
   std::vector<int32_t> higher;
   for (int32_t i = 0; i < S.NetSize; ++i) {
     // Sorting the list of a node of high degree is work of its own.
     StopCheck(S, ListReadWork(S, i));
     higher.clear();
-    for (int32_t j : S.AdjList[i])
+    for (int32_t j : LinksOf(S, i))
       if (j > i) higher.push_back(j);
     std::sort(higher.begin(), higher.end());
     for (int32_t j : higher) net.Links.push_back({i, j});
-    std::vector<int32_t>().swap(S.AdjList[i]);
   }
-  net.NodeWorld = std::move(S.NodeWorld);
+  net.NodeWorld.resize(S.Nodes.size());
+  for (size_t i = 0; i < S.Nodes.size(); ++i) net.NodeWorld[i] = S.Nodes[i].World;
   return net;
 }
 
@@ -158,7 +158,7 @@ void FillAdjacencyRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, int32_t* con
   ModuleStreamLock lock;
   const NetworkState S = BuildNetwork(n.NetSize, n.NLWs, n.NpLW, lock.State(), {});
   for (int32_t i = 0; i < n.NetSize; ++i)
-    for (int32_t j : S.AdjList[i]) AdjRows[i][j] = 1;
+    for (int32_t j : LinksOf(S, i)) AdjRows[i][j] = 1;
   lock.SetState(S.Stream);
 }
 

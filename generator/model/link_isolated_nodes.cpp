@@ -6,8 +6,8 @@ namespace rux {
 
 void LinkIsolatedNodes(NetworkState& S) {
   for (int32_t j = 0; j < S.NetSize; ++j) {
-    if (S.Degree[j] != 0) continue;
-    const int32_t w = S.NodeWorld[j];
+    if (S.Nodes[j].Degree != 0) continue;
+    const int32_t w = S.Nodes[j].World;
     const WorldRecord& W = S.WorldTable[w];
     const int32_t n = W.MemberCount();
     // The only member of its world has nobody to link to: it stays isolated.

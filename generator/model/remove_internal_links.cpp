@@ -30,8 +30,8 @@ void RemoveInternalLinks(NetworkState& S) {
   if (LinkedPairs == 2) {
     std::vector<std::pair<int32_t, int32_t>> internal;
     for (int32_t a : W.Members)
-      for (int32_t b : S.AdjList[a])
-        if (a < b && S.NodeWorld[b] == w) internal.emplace_back(a, b);
+      for (int32_t b : LinksOf(S, a))
+        if (a < b && S.Nodes[b].World == w) internal.emplace_back(a, b);
     for (const auto& [a, b] : internal) {
       RemoveWorldLink(S, w, a, b);
       ChangeDegree(S, a, -1);

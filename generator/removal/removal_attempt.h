@@ -69,7 +69,7 @@ struct AttemptScreen {
 // lo .. lo + kWindow - 1, read from the lists (worlds without records).
 inline bool ListedNeighbourWithin(const NetworkState& S, const WorldRecord& W, int32_t v, int32_t lo) {
   const int32_t from = std::max(lo, 0), to = std::min(lo + kWindow - 1, W.MemberCount() - 1);
-  for (int32_t b : S.AdjList[v])
+  for (int32_t b : LinksOf(S, v))
     for (int32_t p = from; p <= to; ++p)
       if (W.Members[p] == b) return true;
   return false;

@@ -19,26 +19,27 @@ void CheckInvariants(const NetworkState& S) {
   std::vector<int64_t> degreeSum(S.WorldCount, 0), interTotal(S.WorldCount, 0);
   int64_t interLinks = 0;
   for (int32_t a = 0; a < S.NodeCount; ++a) {
-    const auto& list = S.AdjList[a];
-    const int32_t wa = S.NodeWorld[a];
+    const ListView list = LinksOf(S, a);
+    const NodeRecord& x = S.Nodes[a];
+    const int32_t wa = x.World;
     const std::string node = "node " + std::to_string(a);
-    if (wa < 0 || wa >= S.WorldCount || S.WorldTable[wa].Members[S.MemberPosition[a]] != a)
+    if (wa < 0 || wa >= S.WorldCount || S.WorldTable[wa].Members[x.Position] != a)
       Broken(node + " is not where its world lists it");
-    if (static_cast<int64_t>(list.size()) != S.Degree[a]) Broken("degree of " + node + " differs from its list");
-    std::vector<int32_t> sorted(list);
+    if (static_cast<int64_t>(list.size()) != x.Degree) Broken("degree of " + node + " differs from its list");
+    std::vector<int32_t> sorted = list.ToVector();
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) Broken("repeated link at " + node);
-    degreeSum[wa] += S.Degree[a];
+    degreeSum[wa] += x.Degree;
     int32_t inter = 0;
     for (int32_t b : list) {
       if (b == a) Broken("self-link at " + node);
       if (b < 0 || b >= S.NodeCount) Broken("link to a node that does not exist");
-      const auto& back = S.AdjList[b];
+      const ListView back = LinksOf(S, b);
       if (std::find(back.begin(), back.end(), a) == back.end())
         Broken("link " + std::to_string(a) + "-" + std::to_string(b) + " stored at one end only");
-      if (S.NodeWorld[b] != wa) ++inter;
+      if (S.Nodes[b].World != wa) ++inter;
     }
-    if (inter != S.InterDegree[a]) Broken("inter-world links of " + node + " differ from its count");
+    if (inter != x.InterDegree) Broken("inter-world links of " + node + " differ from its count");
     interTotal[wa] += inter;
     interLinks += inter;
   }
@@ -52,7 +53,7 @@ void CheckInvariants(const NetworkState& S) {
     int64_t prefix = 0, weighted = 0;
     int32_t linked = 0;
     for (int32_t p = 0; p < W.MemberCount(); ++p) {
-      const int32_t d = S.Degree[W.Members[p]];
+      const int32_t d = S.Nodes[W.Members[p]].Degree;
       prefix += d;
       weighted += static_cast<int64_t>(p) * d;
       linked += d > 0;
@@ -62,8 +63,8 @@ void CheckInvariants(const NetworkState& S) {
     }
     for (int32_t p = 0; W.Neighbours.Active() && p < W.MemberCount(); ++p) {
       std::vector<int32_t> expected;
-      for (int32_t b : S.AdjList[W.Members[p]])
-        if (S.NodeWorld[b] == w) expected.push_back(S.MemberPosition[b]);
+      for (int32_t b : LinksOf(S, W.Members[p]))
+        if (S.Nodes[b].World == w) expected.push_back(S.Nodes[b].Position);
       std::vector<int32_t> recorded = W.Neighbours.Positions(p);
       std::sort(expected.begin(), expected.end());
       std::sort(recorded.begin(), recorded.end());

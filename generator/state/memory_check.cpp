@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/link_store.h"
 #include "state/memory_check.h"
 #include <rux/rux.h>
 
@@ -29,11 +30,12 @@ NetworkTooLarge::NetworkTooLarge(int64_t NetSize, uint64_t bytes) : Message(TooL
 
 uint64_t NetworkTooLarge::MinimumBytes(int64_t NetSize, int64_t NpLW) {
   if (NetSize <= 0) return 0;
-  // Per node: Degree, PickFlag, NodeWorld, MemberPosition and InterDegree,
-  // the header of its neighbour list, and its entries in its world's Members
-  // and MemberDegrees. Unless every world is a single node (no link at all),
-  // every node ends with at least one link end in its neighbour list.
-  uint64_t perNode = 5 * sizeof(int32_t) + sizeof(std::vector<int32_t>) + 2 * sizeof(int32_t);
+  // Per node: its record (NodeRecord: degree, world, position, pick flag,
+  // inter-world links and where its list lives), and its entries in its
+  // world's Members and MemberDegrees. Unless every world is a single node
+  // (no link at all), every node ends with at least one link end in its
+  // neighbour list.
+  uint64_t perNode = sizeof(NodeRecord) + 2 * sizeof(int32_t);
   if (NpLW >= 2) perNode += sizeof(int32_t);
   const uint64_t nodes = static_cast<uint64_t>(NetSize);
   if (nodes > std::numeric_limits<uint64_t>::max() / perNode) return std::numeric_limits<uint64_t>::max();

@@ -7,6 +7,7 @@
 
 #include "draws/sum_tree.h"
 #include "removal/internal_neighbours.h"
+#include "state/link_store.h"
 #include "tuning.h"
 #include <rux/rux.h>
 
@@ -48,15 +49,12 @@ struct NetworkState {
   int32_t NLWs = 0;
   int32_t NpLW = 0;
 
-  // Per node, indexed by node id (NetSize entries). Degree is the degree the
-  // world's sums hold; an event whose shares stay fixed while it runs brings
-  // it up to date when it ends, while AdjList always holds the links.
-  std::vector<int32_t> Degree;
-  std::vector<std::vector<int32_t>> AdjList;
-  std::vector<int32_t> PickFlag;
-  std::vector<int32_t> NodeWorld;       // world of every created node
-  std::vector<int32_t> MemberPosition;  // position in its world's Members
-  std::vector<int32_t> InterDegree;     // inter-world links of every node
+  // Per node, indexed by node id (NetSize entries), one record each. Degree
+  // is the degree the world's sums hold; an event whose shares stay fixed
+  // while it runs brings it up to date when it ends, while the lists in
+  // Links always hold the links.
+  std::vector<NodeRecord> Nodes;
+  LinkStore Links;
 
   std::vector<WorldRecord> WorldTable;
   int32_t NodeCount = 0;
@@ -113,7 +111,7 @@ inline void StopCheck(NetworkState& S, uint32_t every = 1) {
 // The work of reading v's neighbour list, in StopCheck's units: long lists
 // make an attempt that reads one count for more.
 inline uint32_t ListReadWork(const NetworkState& S, int32_t v) {
-  const size_t scaled = S.AdjList[v].size() / 16;
+  const size_t scaled = static_cast<size_t>(S.Nodes[v].ListSize) / 16;
   return 1 + static_cast<uint32_t>(scaled < kPollInterval ? scaled : kPollInterval);
 }
 
@@ -131,10 +129,28 @@ inline void PrefetchWorld(const WorldRecord& W) {
   W.PositionDegreeSums.Prefetch();
 }
 
+// A node's neighbour list, in the order the links were made.
+struct ListView {
+  const int32_t* Entries;
+  int32_t Count;
+  const int32_t* begin() const { return Entries; }
+  const int32_t* end() const { return Entries + Count; }
+  size_t size() const { return static_cast<size_t>(Count); }
+  int32_t operator[](size_t i) const { return Entries[i]; }
+  std::vector<int32_t> ToVector() const { return {begin(), end()}; }
+};
+
+inline ListView LinksOf(const NetworkState& S, int32_t v) {
+  const NodeRecord& x = S.Nodes[v];
+  return {x.ListEntries, x.ListSize};
+}
+
 // Creates the empty state of a call: NetSize nodes without links, no worlds.
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW);
 
 bool HasLink(const NetworkState& S, int32_t a, int32_t b);
+// Appends b to a's list only (the other end is the caller's affair).
+inline void AppendListEntry(NetworkState& S, int32_t a, int32_t b) { S.Links.Append(S.Nodes[a], b); }
 // AddLink and RemoveLink change the lists (and, for a link inside a world,
 // the world's Neighbours) only; ChangeDegree then brings the degree and the
 // world's sums up to date.

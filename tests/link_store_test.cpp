@@ -1,0 +1,102 @@
+// The generator's neighbour lists against plain vectors: order kept on
+// removal, blocks reused, lists far beyond one chunk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "state/link_store.h"
+#include "state/network_state.h"
+
+namespace {
+
+using List = std::vector<int32_t>;
+
+List Entries(const rux::NodeRecord& x) { return List(x.ListEntries, x.ListEntries + x.ListSize); }
+
+TEST(LinkStore, RandomAppendsAndRemovalsMatchPlainLists) {
+  std::mt19937 rng(3);
+  rux::LinkStore store;
+  std::vector<rux::NodeRecord> nodes(200);
+  std::vector<List> plain(nodes.size());
+  for (int step = 0; step < 200000; ++step) {
+    const size_t v = rng() % nodes.size();
+    // Lists grow more often than they shrink, and every list empties now
+    // and then, so blocks of every size are freed and taken again.
+    if (plain[v].empty() || rng() % 3 != 0) {
+      const int32_t b = static_cast<int32_t>(rng());
+      store.Append(nodes[v], b);
+      plain[v].push_back(b);
+    } else {
+      const size_t i = rng() % plain[v].size();
+      store.Erase(nodes[v], plain[v][i]);
+      plain[v].erase(plain[v].begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (step % 50000 == 0 && v % 2 == 0)
+      while (!plain[v].empty()) {
+        store.Erase(nodes[v], plain[v].front());
+        plain[v].erase(plain[v].begin());
+      }
+  }
+  for (size_t v = 0; v < nodes.size(); ++v) {
+    ASSERT_EQ(Entries(nodes[v]), plain[v]) << "node " << v;
+    if (plain[v].empty()) {
+      EXPECT_EQ(nodes[v].ListEntries, nullptr) << "node " << v;
+    }
+  }
+}
+
+TEST(LinkStore, EmptiedListsGiveTheirBlocksBack) {
+  rux::LinkStore store;
+  std::vector<rux::NodeRecord> nodes(1000);
+  size_t heldAfterFirstRound = 0;
+  for (int round = 0; round < 5; ++round) {
+    for (auto& x : nodes)
+      for (int32_t b = 0; b < 40; ++b) store.Append(x, b);
+    for (auto& x : nodes)
+      for (int32_t b = 0; b < 40; ++b) store.Erase(x, b);
+    if (round == 0) heldAfterFirstRound = store.BytesHeld();
+  }
+  // Later rounds fill the same blocks again.
+  EXPECT_EQ(store.BytesHeld(), heldAfterFirstRound);
+  // 40 entries of 4 bytes per node, and what the blocks of the smaller
+  // classes on the way held, stay within a small multiple.
+  EXPECT_LT(store.BytesHeld(), 1000u * 40 * 4 * 4);
+}
+
+TEST(LinkStore, ListLargerThanAChunkKeepsItsEntries) {
+  rux::LinkStore store;
+  rux::NodeRecord hub, other;
+  const int32_t n = 600000;
+  for (int32_t b = 0; b < n; ++b) {
+    store.Append(hub, b);
+    if (b % 1000 == 0) store.Append(other, -b);
+  }
+  store.Erase(hub, 0);
+  store.Erase(hub, n / 2);
+  ASSERT_EQ(hub.ListSize, n - 2);
+  EXPECT_EQ(hub.ListEntries[0], 1);
+  EXPECT_EQ(hub.ListEntries[n / 2 - 1], n / 2 + 1);
+  EXPECT_EQ(hub.ListEntries[n - 3], n - 1);
+  ASSERT_EQ(other.ListSize, n / 1000);
+  for (int32_t i = 0; i < other.ListSize; ++i) ASSERT_EQ(other.ListEntries[i], -1000 * i);
+}
+
+// The state's primitives on the store: both ends, order kept on removal, a
+// node without links holds no block.
+TEST(LinkStore, AddAndRemoveLinkKeepBothEndsInOrder) {
+  rux::NetworkState S = rux::CreateNetworkState(6, 1, 1);
+  for (int32_t b : {2, 1, 3, 4}) rux::AddLink(S, 0, b);  // node 0: [2, 1, 3, 4]
+  EXPECT_TRUE(rux::HasLink(S, 0, 3) && rux::HasLink(S, 3, 0));
+  EXPECT_FALSE(rux::HasLink(S, 1, 2));
+  rux::RemoveLink(S, 0, 1);
+  EXPECT_EQ(rux::LinksOf(S, 0).ToVector(), (List{2, 3, 4}));
+  EXPECT_EQ(S.Nodes[1].ListEntries, nullptr);
+  EXPECT_FALSE(rux::HasLink(S, 1, 0));
+  rux::AddLink(S, 1, 5);
+  EXPECT_EQ(rux::LinksOf(S, 1).ToVector(), List{5});
+  EXPECT_EQ(rux::LinksOf(S, 5).ToVector(), List{1});
+}
+
+}  // namespace
