@@ -39,11 +39,12 @@
 %   the k-th call after loading gives the k-th network of the command-line
 %   tool's "rux NetSize NLWs NpLW --count k".
 %
-%   Memory. A takes 8*NetSize^2 bytes (800 MB for NetSize = 10000). Octave
-%   copies it once more when the call returns, so there a call needs about
-%   twice that; before the stream moves, the call makes sure that the copy
-%   will fit, and otherwise fails with rux:outOfMemory. For large networks
-%   use ruxsparse.
+%   Memory. A takes 8*NetSize^2 bytes (800 MB for NetSize = 10000). In
+%   Octave, rux.oct (taken before rux.mex) hands A over without a copy. Octave
+%   copies the result of the MEX module rux.mex once more when the call
+%   returns, so there a call needs about twice that; before the stream moves,
+%   the call makes sure that the copy will fit, and otherwise fails with
+%   rux:outOfMemory. For large networks use ruxsparse.
 %
 %   Stopping. Ctrl-C stops a long call within a fraction of a second, with
 %   the error rux:interrupted; the next call gives the network it would have

@@ -1,4 +1,9 @@
-function test_help(cli)
+function test_help(cli, rux_ext)
+  % RUX_EXT: the file that answers rux, '.mex' (default) or '.oct' (which
+  % carries the same help compiled in).
+  if nargin < 2
+    rux_ext = '.mex';
+  end
   % help rux, help ruxsparse and help ruxstats show the help files beside the modules, and
   % the modules, not the comment-only files, still answer the calls. CLI is
   % unused.
@@ -18,7 +23,11 @@ function test_help(cli)
       assert(~isempty(strfind(text, piece{1})), 'help %s does not mention "%s"', name, piece{1});
     end
     [~, ~, ext] = fileparts(which(name));
-    assert(strcmp(ext, '.mex'), '%s resolves to a %s file, not the module', name, ext);
+    wanted_ext = '.mex';
+    if strcmp(name, 'rux')
+      wanted_ext = rux_ext;
+    end
+    assert(strcmp(ext, wanted_ext), '%s resolves to a %s file, not the %s module', name, ext, wanted_ext);
   end
   assert(isequal(size(rux(10, 2, 3)), [10 10]), 'rux does not run beside its help file');
   assert(issparse(ruxsparse(10, 2, 3)), 'ruxsparse does not run beside its help file');
