@@ -123,7 +123,7 @@ octave_value MakeDenseNetwork(const octave_value_list& args, int nargout, int32_
   ZeroInSlices(storage.Data, n * n, stop);
   rux::StreamState stream = rux::GetStreamState();
   {
-    const rux::Network network = rux::GenerateNetworkLinks(NetSize, NLWs, NpLW, stream, options);
+    const rux::Network network = rux::MakeNetwork(NetSize, NLWs, NpLW, stream, options);
     for (const rux::Link& link : network.Links) {
       const size_t low = static_cast<size_t>(link.Low), high = static_cast<size_t>(link.High);
       storage.Data[low * n + high] = 1.0;
