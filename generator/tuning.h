@@ -26,10 +26,11 @@ constexpr int32_t kTrackedWorldSize = 128;
 
 // The sequential removal search draws attempts ahead in chunks, starting with
 // kFirstSearchChunk and doubling to kSearchChunk: a search in a small world
-// ends after a few attempts, one in a large world after hundreds. Chunks of 64
-// and 128 attempts made no difference beyond the noise at 10^5; 1,5
-// (bench/run_benchmarks.sh); the first chunk's size has no recorded figure.
-constexpr int kSearchChunk = 32;
+// ends after a few attempts, one in a large world after hundreds. With the
+// Seeds made in SIMD lanes (blocks of 128 draws and more), chunks of up to 256
+// attempts let a long search draw in lanes. (With plain steps, chunks of 64
+// and 128 attempts made no difference beyond the noise at 10^5; 1,5.)
+constexpr int kSearchChunk = 256;
 constexpr int kFirstSearchChunk = 8;
 
 // Attempts screened together before their first ends' records are read, so

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draws/random_stream.h"
+#include "draws/seed_lanes.h"
 #include <rux/rux.h>
 
 namespace {
@@ -78,20 +79,44 @@ TEST(RandomStream, MersenneStepEqualsSchrageStep) {
   }
 }
 
+// Every kind of lanes this processor runs, on counts that leave a part block
+// for the lanes (4, 12, 20 ...) and on long fills, from states at the edges.
 TEST(RandomStream, FillSeedsMatchesStepping) {
   const rux::StreamState starts[] = {rux::LoadStreamState, {0u, 0u}, {2147483646u, 0xFFFFFFFFu}, {44488u, 123u}};
-  for (rux::StreamState stream : starts) {
-    rux::StreamState filled = stream;
-    std::vector<uint32_t> seeds(4096);
-    for (int block = 0; block < 8; ++block) {
-      rux::FillSeeds(filled, seeds.data(), static_cast<int>(seeds.size()));
-      for (uint32_t seed : seeds) {
-        rux::DrawUniform(stream);
-        ASSERT_EQ(seed, stream.Seed);
+  const rux::SeedLanes kinds[] = {rux::SeedLanes::Plain, rux::SeedLanes::Sse2, rux::SeedLanes::Avx2};
+  const int counts[] = {4, 8, 12, 16, 20, 60, 64, 68, 128, 132, 200, 512, 4096};
+  for (rux::SeedLanes kind : kinds) {
+    for (rux::StreamState stream : starts) {
+      rux::StreamState filled = stream;
+      std::vector<uint32_t> seeds(4096);
+      for (int block = 0; block < 8; ++block) {
+        for (int count : counts) {
+          rux::FillSeedsWith(kind, filled, seeds.data(), count);
+          for (int i = 0; i < count; ++i) {
+            rux::DrawUniform(stream);
+            ASSERT_EQ(seeds[i], stream.Seed) << static_cast<int>(kind) << " count " << count << " at " << i;
+          }
+          ASSERT_EQ(filled, stream) << static_cast<int>(kind) << " count " << count;
+        }
       }
-      ASSERT_EQ(filled, stream);
     }
   }
+  rux::StreamState a = rux::LoadStreamState, b = a;
+  std::vector<uint32_t> x(64), y(64);
+  rux::FillSeeds(a, x.data(), 64);
+  rux::FillSeedsWith(rux::SeedLanes::Plain, b, y.data(), 64);
+  EXPECT_EQ(x, y);
+  EXPECT_EQ(a, b);
+}
+
+// A block's contribution is the Seed its draws reach from Seed 0.
+TEST(RandomStream, BlockContributionIsTheStreamFromZero) {
+  for (uint32_t rand : {0u, 1u, 0xFFFFFFFFu, 123456789u})
+    for (int count : {4, 8, 64, 72, 128, 512, 1000}) {
+      rux::StreamState stream{0u, rand};
+      for (int i = 0; i < count; ++i) rux::DrawUniform(stream);
+      EXPECT_EQ(rux::BlockContribution(rand, count), stream.Seed) << rand << " " << count;
+    }
 }
 
 TEST(RandomStream, JumpAheadMatchesStepping) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "draws/seed_lanes.h"
 #include "threads/worker_team.h"
 
 namespace rux {
@@ -60,22 +61,7 @@ uint32_t SeedFactor(uint64_t k) {
 }
 
 void FillSeeds(StreamState& stream, uint32_t* seeds, int count) {
-  constexpr uint32_t a1 = 48271u;
-  constexpr uint32_t a2 = static_cast<uint32_t>(uint64_t{a1} * a1 % kStreamModulus);
-  constexpr uint32_t a3 = static_cast<uint32_t>(uint64_t{a2} * a1 % kStreamModulus);
-  constexpr uint32_t a4 = static_cast<uint32_t>(uint64_t{a3} * a1 % kStreamModulus);
-  uint32_t x = stream.Seed, state = stream.RandState;
-  for (int k = 0; k < count; k += 4) {
-    const uint32_t y1 = NextRand(state);
-    const uint32_t y2 = NextSeed(y1, NextRand(state));
-    const uint32_t y3 = NextSeed(y2, NextRand(state));
-    const uint32_t y4 = NextSeed(y3, NextRand(state));
-    seeds[k] = FoldMersenne(uint64_t{a1} * x + y1);
-    seeds[k + 1] = FoldMersenne(uint64_t{a2} * x + y2);
-    seeds[k + 2] = FoldMersenne(uint64_t{a3} * x + y3);
-    x = seeds[k + 3] = FoldMersenne(uint64_t{a4} * x + y4);
-  }
-  stream = {x, state};
+  FillSeedsWith(AvailableSeedLanes(), stream, seeds, count);
 }
 
 std::string CheckStreamState(StreamState state) {
