@@ -1,6 +1,6 @@
 // The generator on every thread count against the bare sequential stream.
 //
-// For each shape the call is made with 1, 2, 4, 8 and all threads from the
+// For each shape the call is made with 1, 2, 4, 8, the default and all threads from the
 // same start state; each must end in the same state with the same links. The
 // yardstick is the bare random stream as the random source rules write it
 // (Schrage's step and a division per draw) on one core, walked for exactly
@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/build_network.h"
+#include "threads/default_threads.h"
 #include "threads/thread_count.h"
 #include <rux/rux.h>
 
@@ -52,6 +54,8 @@ int Table(const std::vector<std::string>& shapes) {
       return 2;
     }
     std::vector<int> counts = {1, 2, 4, 8};
+    const int fallback = rux::DefaultThreadCount();
+    if (std::find(counts.begin(), counts.end(), fallback) == counts.end()) counts.push_back(fallback);
     if (all > 8) counts.push_back(all);
     std::vector<Run> runs;
     for (int threads : counts) runs.push_back(Generate(n, NLWs, NpLW, threads));
@@ -60,8 +64,8 @@ int Table(const std::vector<std::string>& shapes) {
     for (size_t k = 0; k < counts.size(); ++k) {
       const bool match = runs[k].end == runs[0].end && runs[k].linkHash == runs[0].linkHash;
       same = same && match;
-      std::printf("| %d; %d, %d | %.2e | %.2f s | %d | %.2f s | %.3fx | %llu%s |\n", n, NLWs, NpLW,
-                  static_cast<double>(draws), bare, counts[k], runs[k].seconds, runs[k].seconds / bare,
+      std::printf("| %d; %d, %d | %.2e | %.2f s | %d%s | %.2f s | %.3fx | %llu%s |\n", n, NLWs, NpLW,
+                  static_cast<double>(draws), bare, counts[k], counts[k] == fallback ? " (default)" : "", runs[k].seconds, runs[k].seconds / bare,
                   static_cast<unsigned long long>(runs[k].teamSearches), match ? "" : " OTHER NETWORK");
       std::fflush(stdout);
     }

@@ -58,7 +58,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ->type_name("INT");
   app.add_option("--threads", threads.Text,
                  "threads for the long searches (0 .. 256; default 0: the environment variable "
-                 "RUX_THREADS, else every hardware thread available); the networks are the same "
+                 "RUX_THREADS, else the threads of one shared cache, at most 8); the networks are the same "
                  "for every number")
       ->type_name("INT");
   // The --format names and help, and the formats that need a file per network, from the table.

@@ -24,7 +24,7 @@ struct Options {
   std::string Output;  // file name pattern; empty: standard output
   bool Stats = false;
   bool StatsJson = false;  // --stats-format json: one JSON line per network
-  int Threads = 0;  // 0: RUX_THREADS, else every hardware thread
+  int Threads = 0;  // 0: RUX_THREADS, else the default count
 };
 
 // Fills options from the command line. Returns -1 when the run goes on,

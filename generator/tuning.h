@@ -57,6 +57,15 @@ constexpr int32_t kSearchChunkAttempts = 256;
 // itself. No measurement was recorded.
 constexpr int kSearchPatience = 64;
 
+// The most threads a call uses when it names no count (the default also
+// stays within the threads of one last-level cache and the process's
+// affinity mask). On the 15-thread development machine, shared with other
+// work, 15 threads were slower than 8 in every run: 3 x 10^5; 10,5 took 10.8,
+// 11.4 and 10.8 s with 15 threads against 9.4, 7.6 and 9.0 s with 8 (alternating
+// runs of the tool, load 11 to 52), and the first design's table on an idle
+// machine gave 10^6; 10,5 40.4 s with 8 against 50.8 s with 15.
+constexpr int kMostDefaultThreads = 8;
+
 // How long an idle worker spins before it sleeps: a sleeping thread takes tens
 // of microseconds to wake, against searches a few microseconds apart. No
 // measurement of other values was recorded.

@@ -62,7 +62,8 @@ seed : int, Stream, numpy.random.Generator, numpy.random.SeedSequence or random.
     network). Give stream= or seed=, not both.
 threads : int, optional
     Worker threads for the generator's long searches: 0 (the default) takes
-    the environment variable RUX_THREADS or else every hardware thread, 1
+    the environment variable RUX_THREADS or else the default count (the
+    threads of one shared cache, at most 8), 1
     runs sequentially. The network never depends on it.
 progress : callable, optional
     progress(done, total) is called on the calling thread with the number

@@ -1,13 +1,19 @@
 // The team search against the plain sequential walk of the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "threads/team_search.h"
 #include "draws/random_stream.h"
+#include "threads/default_threads.h"
 #include "threads/thread_count.h"
 #include "threads/worker_team.h"
 #include <rux/rux.h>
@@ -154,7 +160,7 @@ TEST(ThreadCount, ParsesAndResolves) {
   EXPECT_EQ(rux::ResolveThreadCount(0), 5);
   EXPECT_EQ(rux::ResolveThreadCount(2), 2);  // the caller's number comes first
   setenv("RUX_THREADS", "0", 1);
-  EXPECT_EQ(rux::ResolveThreadCount(0), rux::AvailableHardwareThreads());
+  EXPECT_EQ(rux::ResolveThreadCount(0), rux::DefaultThreadCount());
   setenv("RUX_THREADS", "lots", 1);
   try {
     rux::ResolveThreadCount(0);
@@ -163,7 +169,36 @@ TEST(ThreadCount, ParsesAndResolves) {
     EXPECT_NE(std::string(e.what()).find("RUX_THREADS"), std::string::npos);
   }
   unsetenv("RUX_THREADS");
-  EXPECT_EQ(rux::ResolveThreadCount(0), rux::AvailableHardwareThreads());
+  EXPECT_EQ(rux::ResolveThreadCount(0), rux::DefaultThreadCount());
+}
+
+// The default follows the processors the process may use and the cache they
+// share: never more than either, never more than the cap, at least one.
+TEST(ThreadCount, DefaultFollowsAffinityAndSharedCache) {
+  const int available = rux::AvailableHardwareThreads();
+  const int fallback = rux::DefaultThreadCount();
+  EXPECT_GE(fallback, 1);
+  EXPECT_LE(fallback, std::min(available, rux::kMostDefaultThreads));
+#if defined(__linux__)
+  const int sharing = rux::ThreadsSharingLastCache(sched_getcpu());
+  EXPECT_LE(sharing, available);
+  if (sharing > 0) {
+    EXPECT_LE(fallback, sharing);
+  }
+  // On one processor only, the default is one thread.
+  cpu_set_t all, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int cpu = sched_getcpu();
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int pinned = rux::DefaultThreadCount();
+  const int pinnedSharing = rux::ThreadsSharingLastCache(cpu);
+  sched_setaffinity(0, sizeof all, &all);
+  EXPECT_EQ(pinned, 1);
+  EXPECT_LE(pinnedSharing, 1);
+  EXPECT_EQ(rux::ThreadsSharingLastCache(-1), 0);
+#endif
 }
 
 }  // namespace

@@ -29,28 +29,21 @@
 namespace rux {
 
 constexpr int32_t kSearchChunkDraws = 2 * kSearchChunkAttempts;
-// Independent Seed chains per chunk, interleaved to hide the latency of the
-// product.
-constexpr int32_t kSearchLanes = 4;
-constexpr int32_t kSearchLaneDraws = kSearchChunkDraws / kSearchLanes;
 
 // The stream one draw back: the step is a bijection for every source value.
 StreamState StepBack(StreamState stream);
 
-// A chunk's source states at its lane starts and their Seed contributions.
+// A chunk's source state at its start and its Seed contribution.
 struct ChunkLanes {
-  uint32_t Rand[kSearchLanes];
-  uint32_t Contribution[kSearchLanes];
+  uint32_t Rand;
   uint32_t ChunkContribution;
 };
 
 // Pass one over the chunk whose source state at its start is rand.
 void PrepareChunk(uint32_t rand, ChunkLanes& lanes);
 // Pass two: the Seeds of the chunk's draws in stream order (draw =
-// DrawFromSeed(Seed)), from the Seed at its start. The sequential walks make
-// their Seeds with FillSeeds; the four lanes here make a chunk's 512 in
-// 0.99 ns a draw against FillSeeds' 1.67 ns (medians of 15 loops of 200000
-// chunks, one core).
+// DrawFromSeed(Seed)), from the Seed at its start. Both passes make the
+// Seeds in the SIMD lanes of draws/seed_lanes.h.
 void GenerateChunkSeeds(const ChunkLanes& lanes, uint32_t seed, uint32_t* seeds);
 
 // A chunk's y beside the chunk's tag, in one word: tag * 2^31 + y, 0 while
@@ -187,7 +180,7 @@ void SearchWorker(void* context, int worker) {
       const uint64_t candidate = chunk * kSearchChunkAttempts + static_cast<uint64_t>(hit);
       if (candidate < record.Candidate) {
         record.Candidate = candidate;
-        record.Replay = StreamBeforeAttempt({knownSeed, now.Rand[0]}, seeds, chunk, hit, job.Start);
+        record.Replay = StreamBeforeAttempt({knownSeed, now.Rand}, seeds, chunk, hit, job.Start);
       }
       LowerBest(P.Best, candidate);
       return;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "threads/default_threads.h"
 #include "threads/worker_team.h"
 
 #if RUX_HAS_THREADS
@@ -51,11 +52,11 @@ int ResolveThreadCount(int requested) {
   if (count == 0) {
     if (const char* text = std::getenv("RUX_THREADS")) {
       if (!ParseThreadCount(text, count))
-        throw std::invalid_argument("RUX_THREADS must be a whole number from 0 (all hardware threads) to " +
+        throw std::invalid_argument("RUX_THREADS must be a whole number from 0 (the default count) to " +
                                     std::to_string(kMaxThreads) + ", not '" + text + "'");
     }
   }
-  if (count == 0) count = AvailableHardwareThreads();
+  if (count == 0) count = DefaultThreadCount();
 #if RUX_HAS_THREADS
   return std::min(count, kMaxThreads);
 #else

@@ -140,9 +140,9 @@ struct GenerateOptions {
   StopQuery StopRequested;
   // Worker threads for the long searches: 0 takes the environment variable
   // RUX_THREADS (a whole number 0 .. 256; any other value makes the call
-  // throw std::invalid_argument), or else every hardware thread available to
-  // the process (its CPU affinity mask); 1 is the sequential path, which
-  // starts no thread; more than 256 counts as 256; negative is refused. The
+  // throw std::invalid_argument), or else the threads of one shared cache
+  // that the process may run on, at most 8 (docs/threads.md); 1 is the
+  // sequential path, which starts no thread; more than 256 counts as 256; negative is refused. The
   // network and the final stream never depend on this number.
   int Threads = 0;
 };
