@@ -79,14 +79,14 @@ void RunUnderOneGiB() {
   if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(10);
   rux::StreamState stream{12u, 34u};
   try {
-    (void)rux::MakeNetwork(100000000, 2, 3, stream);  // at least 5.2 GiB
+    (void)rux::MakeNetwork(100000000, 2, 3, stream);  // at least 4.1 GiB
     std::exit(11);
   } catch (const rux::NetworkTooLarge& e) {
     if (std::string(e.what()).find("NetSize = 100000000 nodes needs at least") == std::string::npos) std::exit(12);
   }
   if (stream != rux::StreamState{12u, 34u}) std::exit(13);
   try {
-    (void)rux::MakeNetwork(2000000000, 2, 3);  // the module-level stream, 104 GiB
+    (void)rux::MakeNetwork(2000000000, 2, 3);  // the module-level stream, 82 GiB
     std::exit(14);
   } catch (const std::bad_alloc&) {
   }
