@@ -4,8 +4,8 @@ function benchmark_gateway(name, sizes, shape)
   % the result and the high-water mark of the process's resident memory above
   % what it held before the first call. Sizes run in ascending order, so each
   % mark is that call's own peak. Run each NAME in a fresh process, by hand:
-  %   octave-cli --norc --no-history --eval "addpath('build', 'tests/octave'); benchmark_gateway('rux')"
-  %   octave-cli --norc --no-history --eval "addpath('build', 'tests/octave'); benchmark_gateway('ruxsparse')"
+  %   octave-cli --norc --no-history --eval "addpath('build', 'bench'); benchmark_gateway('rux')"
+  %   octave-cli --norc --no-history --eval "addpath('build', 'bench'); benchmark_gateway('ruxsparse')"
   if nargin < 1
     name = 'rux';
   end
