@@ -65,7 +65,6 @@ rux::NetworkState FastCopy(const ruxref::NetworkState& R) {
   for (int32_t v = 0; v < R.NodeCount; ++v)
     for (int32_t b : R.AdjList[v])
       if (R.NodeWorld[b] != R.NodeWorld[v]) {
-        ++F.Nodes[v].InterDegree;
         ++F.WorldTable[R.NodeWorld[v]].InterWorldLinks;
         if (v < b) ++F.InterWorldLinkCount;
       }

@@ -41,6 +41,10 @@ TEST(LinkStore, RandomAppendsAndRemovalsMatchPlainLists) {
   }
   for (size_t v = 0; v < nodes.size(); ++v) {
     ASSERT_EQ(Entries(nodes[v]), plain[v]) << "node " << v;
+    // The mask holds the bits of all the entries.
+    uint32_t mask = 0;
+    for (int32_t b : plain[v]) mask |= rux::LinkBit(b);
+    ASSERT_EQ(nodes[v].LinkMask & mask, mask) << "node " << v;
     if (plain[v].empty()) {
       EXPECT_EQ(nodes[v].ListEntries, nullptr) << "node " << v;
     }

@@ -34,10 +34,7 @@ void RecordInterWorldLink(NetworkState& S, int32_t FirstEnd, int32_t SecondEnd) 
   }
   ++S.InterWorldLinkCount;
   AddLink(S, FirstEnd, SecondEnd);
-  for (int32_t v : {FirstEnd, SecondEnd}) {
-    ++S.Nodes[v].InterDegree;
-    ChangeDegree(S, v, 1);
-  }
+  for (int32_t v : {FirstEnd, SecondEnd}) ChangeDegree(S, v, 1);
 }
 
 }  // namespace

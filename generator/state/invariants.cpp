@@ -39,7 +39,8 @@ void CheckInvariants(const NetworkState& S) {
         Broken("link " + std::to_string(a) + "-" + std::to_string(b) + " stored at one end only");
       if (S.Nodes[b].World != wa) ++inter;
     }
-    if (inter != x.InterDegree) Broken("inter-world links of " + node + " differ from its count");
+    for (int32_t b : list)
+      if (!(x.LinkMask & LinkBit(b))) Broken("link mask of " + node + " misses a neighbour");
     interTotal[wa] += inter;
     interLinks += inter;
   }

@@ -21,6 +21,9 @@ void LinkStore::Erase(NodeRecord& x, int32_t b) {
   int32_t* end = x.ListEntries + x.ListSize;
   int32_t* at = std::find(x.ListEntries, end, b);
   std::memmove(at, at + 1, static_cast<size_t>(end - at - 1) * sizeof(int32_t));
+  uint32_t mask = 0;
+  for (const int32_t* e = x.ListEntries; e < end - 1; ++e) mask |= LinkBit(*e);
+  x.LinkMask = mask;
   if (--x.ListSize == 0) {
     Give(x.ListEntries, x.ListClass);
     x.ListEntries = nullptr;

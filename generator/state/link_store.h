@@ -33,19 +33,24 @@ inline constexpr ListCapacities kListCapacities{};
 // in one record of half a cache line: its neighbour list (ListEntries, in
 // the order the links were made, ListSize of them, in a block of capacity
 // class ListClass), the degree the world's sums hold, its world, its
-// position in the world's Members, its inter-world links and the pick flag
-// of the new-node event.
+// position in the world's Members, the pick flag of the new-node event, and
+// LinkMask: the bit LinkBit(b) of every neighbour b is set (others may be
+// too), so that a clear bit answers a link test without reading the list.
 struct alignas(32) NodeRecord {
   int32_t* ListEntries = nullptr;
   int32_t ListSize = 0;
   int32_t Degree = 0;
   int32_t World = -1;
   int32_t Position = -1;
-  int32_t InterDegree = 0;
+  uint32_t LinkMask = 0;
   uint8_t ListClass = 0;
   uint8_t PickFlag = 0;
 };
 static_assert(sizeof(NodeRecord) == 32, "two node records per cache line");
+
+// One of 32 bits for node b, spread by a multiplicative hash so that a
+// node's neighbours (often close ids) fall on different bits.
+inline uint32_t LinkBit(int32_t b) { return 1u << ((static_cast<uint32_t>(b) * 0x9E3779B1u) >> 27); }
 
 class LinkStore {
  public:
@@ -60,10 +65,12 @@ class LinkStore {
   void Append(NodeRecord& x, int32_t b) {
     if (x.ListEntries == nullptr || x.ListSize == Capacity(x.ListClass)) Grow(x);
     x.ListEntries[x.ListSize++] = b;
+    x.LinkMask |= LinkBit(b);
   }
 
   // Removes the entry b (which must be there) from x's list, keeping the
-  // order of the others; an emptied list gives its block back.
+  // order of the others, and rebuilds the mask; an emptied list gives its
+  // block back.
   void Erase(NodeRecord& x, int32_t b);
 
   // Bytes held for lists, in use or free: what the store costs.

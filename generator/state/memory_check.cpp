@@ -31,7 +31,7 @@ NetworkTooLarge::NetworkTooLarge(int64_t NetSize, uint64_t bytes) : Message(TooL
 uint64_t NetworkTooLarge::MinimumBytes(int64_t NetSize, int64_t NpLW) {
   if (NetSize <= 0) return 0;
   // Per node: its record (NodeRecord: degree, world, position, pick flag,
-  // inter-world links and where its list lives), and its entries in its
+  // link mask and where its list lives), and its entries in its
   // world's Members and MemberDegrees. Unless every world is a single node
   // (no link at all), every node ends with at least one link end in its
   // neighbour list.

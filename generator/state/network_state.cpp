@@ -31,10 +31,12 @@ bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
   // Either end's list answers; the shorter one is read.
   const NodeRecord& x = S.Nodes[a];
   const NodeRecord& y = S.Nodes[b];
-  // Most tests find no link, and the link is then made: the longer list's
-  // end, where it will be appended, is asked for while the shorter is read.
-  const NodeRecord& longer = x.ListSize <= y.ListSize ? y : x;
-  __builtin_prefetch(longer.ListEntries + longer.ListSize);
+  // Most tests find no link, and the link is then made: the ends of the
+  // lists, where it will be appended, are asked for now. Most of those tests
+  // end here, on a clear mask bit at one end or the other.
+  __builtin_prefetch(x.ListEntries + x.ListSize);
+  __builtin_prefetch(y.ListEntries + y.ListSize);
+  if (!(x.LinkMask & LinkBit(b)) || !(y.LinkMask & LinkBit(a))) return false;
   const ListView shorter = x.ListSize <= y.ListSize ? ListView{x.ListEntries, x.ListSize} : ListView{y.ListEntries, y.ListSize};
   const int32_t other = x.ListSize <= y.ListSize ? b : a;
   return std::find(shorter.begin(), shorter.end(), other) != shorter.end();
