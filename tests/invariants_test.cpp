@@ -28,8 +28,11 @@ int32_t LargestWorld(const NetworkState& S) {
 
 // A member of world w with an internal and an inter-world link.
 int32_t LinkedMember(const NetworkState& S, int32_t w) {
-  for (int32_t v : S.WorldTable[w].Members)
-    if (S.Nodes[v].InterDegree > 0 && S.Nodes[v].Degree > S.Nodes[v].InterDegree) return v;
+  for (int32_t v : S.WorldTable[w].Members) {
+    int32_t inter = 0;
+    for (int32_t b : rux::LinksOf(S, v)) inter += S.Nodes[b].World != w;
+    if (inter > 0 && S.Nodes[v].Degree > inter) return v;
+  }
   return -1;
 }
 
@@ -74,7 +77,7 @@ TEST(CheckInvariants, ReportsEveryBrokenField) {
          int32_t& p = S.Nodes[v].Position;
          p += p + 1 < S.WorldTable[w].MemberCount() ? 1 : -1;
        }, "is not where its world lists it"},
-      {"InterDegree", [](NetworkState& S, int32_t, int32_t v) { S.Nodes[v].InterDegree += 1; }, "inter-world links of node"},
+      {"LinkMask", [](NetworkState& S, int32_t, int32_t v) { S.Nodes[v].LinkMask = 0; }, "link mask of node"},
       {"InterWorldLinkCount", [](NetworkState& S, int32_t, int32_t) { S.InterWorldLinkCount += 1; },
        "inter-world link count"},
       {"TotalDegree", [](NetworkState& S, int32_t w, int32_t) { S.WorldTable[w].TotalDegree += 2; }, "TotalDegree of world"},
