@@ -1,7 +1,8 @@
 # Target octave-package: build/rux-VERSION.tar.gz in Octave's package format,
 # for pkg install. It holds DESCRIPTION, COPYING (the LICENSE), INDEX, inst/
-# with the help files, and src/ with the generator's and the MEX entries'
-# sources and a Makefile that builds rux.mex and ruxsparse.mex with mkoctfile.
+# with the help files, and src/ with the generator's, the statistics' and the
+# entries' sources and a Makefile that builds rux.mex, ruxsparse.mex,
+# ruxstats.mex and rux.oct with mkoctfile.
 # Included after gateway/, whose MEX build lists it reads.
 
 set(pkg_top rux-${PROJECT_VERSION})
@@ -9,8 +10,8 @@ set(pkg_output ${PROJECT_BINARY_DIR}/${pkg_top}.tar.gz)
 set(pkg_dir ${PROJECT_BINARY_DIR}/octave-package)
 set(pkg_templates ${CMAKE_CURRENT_LIST_DIR}/octave_package)
 set(gateway_dir ${PROJECT_SOURCE_DIR}/gateway)
-foreach(name RUX_MEX_ENTRY_rux RUX_MEX_ENTRY_ruxsparse RUX_MEX_COMMON_SOURCES RUX_MEX_HELP_FILES
-        RUX_OCTAVE_MEX_DEFINITIONS)
+foreach(name RUX_MEX_ENTRY_rux RUX_MEX_ENTRY_ruxsparse RUX_MEX_ENTRY_ruxstats RUX_MEX_COMMON_SOURCES
+        RUX_MEX_HELP_FILES RUX_OCTAVE_MEX_DEFINITIONS)
   get_directory_property(${name} DIRECTORY ${gateway_dir} DEFINITION ${name})
 endforeach()
 
@@ -28,16 +29,22 @@ list(TRANSFORM RUX_GENERATOR_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIA
 file(GLOB pkg_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/generator/*.h ${PROJECT_SOURCE_DIR}/generator/*/*.h
      ${PROJECT_SOURCE_DIR}/generator/include/rux/*.h ${gateway_dir}/*.h
      ${PROJECT_SOURCE_DIR}/output/*.h)
-set(pkg_sources ${pkg_generator} ${RUX_MEX_ENTRY_rux} ${RUX_MEX_ENTRY_ruxsparse}
-    ${RUX_MEX_COMMON_SOURCES} ${pkg_headers} ${gateway_dir}/mex_exports.map)
+file(GLOB pkg_statistics CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/statistics/*.cpp)
+file(GLOB pkg_statistics_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/statistics/*.h
+     ${PROJECT_SOURCE_DIR}/statistics/include/rux/*.h)
+set(pkg_sources ${pkg_generator} ${RUX_MEX_ENTRY_rux} ${RUX_MEX_ENTRY_ruxsparse} ${RUX_MEX_ENTRY_ruxstats}
+    ${RUX_MEX_COMMON_SOURCES} ${pkg_headers} ${gateway_dir}/mex_exports.map ${pkg_statistics}
+    ${pkg_statistics_headers} ${gateway_dir}/oct_entry.cpp ${gateway_dir}/oct_exports.map)
 
 rux_pkg_relative(generator_relative ${pkg_generator})
 rux_pkg_relative(common_relative ${RUX_MEX_COMMON_SOURCES})
 list(JOIN generator_relative " " RUX_PKG_GENERATOR_SOURCES)
 list(JOIN common_relative " " RUX_PKG_COMMON_SOURCES)
+rux_pkg_relative(statistics_relative ${pkg_statistics})
+list(JOIN statistics_relative " " RUX_PKG_STATISTICS_SOURCES)
 list(TRANSFORM RUX_OCTAVE_MEX_DEFINITIONS PREPEND -D OUTPUT_VARIABLE pkg_defines)
 list(JOIN pkg_defines " " RUX_PKG_DEFINES)
-foreach(name rux ruxsparse)
+foreach(name rux ruxsparse ruxstats)
   rux_pkg_relative(entry ${RUX_MEX_ENTRY_${name}})
   string(REGEX REPLACE "\\.cpp$" ".o" RUX_PKG_ENTRY_${name}_OBJECT ${entry})
 endforeach()
@@ -49,6 +56,7 @@ configure_file(${pkg_templates}/Makefile.in ${pkg_dir}/Makefile @ONLY)
 set(manifest "${pkg_dir}/DESCRIPTION\tDESCRIPTION\n${pkg_dir}/Makefile\tsrc/Makefile\n")
 string(APPEND manifest "${PROJECT_SOURCE_DIR}/LICENSE\tCOPYING\n${pkg_templates}/INDEX\tINDEX\n")
 string(APPEND manifest "${RUX_GENERATED_INCLUDE_DIR}/rux/version.h\tsrc/generator/include/rux/version.h\n")
+string(APPEND manifest "${PROJECT_BINARY_DIR}/gateway/oct_help.h\tsrc/gateway/oct_help.h\n")
 foreach(file IN LISTS pkg_sources)
   rux_pkg_relative(relative ${file})
   string(APPEND manifest "${file}\tsrc/${relative}\n")
@@ -64,7 +72,8 @@ add_custom_command(OUTPUT ${pkg_output}
           -DOUTPUT=${pkg_output} -P ${pkg_templates}/make_package.cmake
   DEPENDS ${pkg_dir}/manifest.txt ${pkg_dir}/DESCRIPTION ${pkg_dir}/Makefile ${pkg_sources}
           ${RUX_MEX_HELP_FILES} ${PROJECT_SOURCE_DIR}/LICENSE ${pkg_templates}/INDEX
-          ${RUX_GENERATED_INCLUDE_DIR}/rux/version.h ${pkg_templates}/make_package.cmake
+          ${RUX_GENERATED_INCLUDE_DIR}/rux/version.h ${PROJECT_BINARY_DIR}/gateway/oct_help.h
+          ${pkg_templates}/make_package.cmake
   COMMENT "Octave package ${pkg_top}.tar.gz")
 add_custom_target(octave-package ALL DEPENDS ${pkg_output})
 set(RUX_OCTAVE_PACKAGE ${pkg_output})

@@ -1,7 +1,7 @@
 function test_package(cli, tarball, scratch, helped)
   % pkg install of the Octave package into SCRATCH (its prefix and package
-  % lists, nothing in HOME or the system), pkg load, then rux and ruxsparse
-  % from the installed package against the command-line tool. HELPED names
+  % lists, nothing in HOME or the system), pkg load, then rux, ruxsparse and
+  % ruxstats from the installed package against the command-line tool. HELPED names
   % the functions whose help files the package ships.
   pkg('prefix', fullfile(scratch, 'packages'), fullfile(scratch, 'packages-arch'));
   pkg('local_list', fullfile(scratch, 'octave_packages'));
@@ -10,10 +10,14 @@ function test_package(cli, tarball, scratch, helped)
   installed = pkg('list');
   assert(numel(installed) == 1 && strcmp(installed{1}.name, 'rux'), 'pkg list after install');
   pkg('load', 'rux');
-  for name = {'rux', 'ruxsparse'}
+  for name = {'rux', 'ruxsparse', 'ruxstats'}
     found = which(name{1});
     assert(strncmp(found, scratch, numel(scratch)), '%s comes from %s, not the package', name{1}, found);
   end
+  % Octave takes the package's rux.oct before its rux.mex; both are built.
+  [folder, ~, ext] = fileparts(which('rux'));
+  assert(strcmp(ext, '.oct'), 'rux comes from a %s file, not rux.oct', ext);
+  assert(exist(fullfile(folder, 'rux.mex'), 'file') == 3, 'the package has no rux.mex beside rux.oct');
 
   % Each module keeps a stream of its own from the load state, so calls in
   % turn give each the networks of one --count run.
@@ -24,6 +28,8 @@ function test_package(cli, tarball, scratch, helped)
     assert(issparse(S), 'ruxsparse call %d: not a sparse matrix', k);
     check_network(full(S), nets{k}, 300, sprintf('ruxsparse call %d', k));
   end
+  st = ruxstats(S, ones(300, 1));
+  assert(st.links == rows(nets{2}) && st.worlds == 1, 'ruxstats from the package: %d links', st.links);
   clear rux
   nets = cli_networks(cli, '1000 20 3');
   check_network(rux(1000, 20, 3), nets{1}, 1000, 'rux after clear rux');
