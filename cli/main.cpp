@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   const int status = ParseOptions(argc, argv, options);
   if (status >= 0) return status;
 
-  ProgressDisplay progress(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1);
+  ProgressDisplay progress(STDERR_FILENO, ProgressDisplay::ModeFor(::isatty(STDERR_FILENO) == 1, options.Progress));
   BufferedWriter stdoutWriter(STDOUT_FILENO, "standard output");
   RunPosition at;
   int exitStatus = 0;

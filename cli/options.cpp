@@ -83,6 +83,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
                "components, inter-world links, clustering, assortativity, world sizes and "
                "modularity, degree distribution); without --output the network itself is not "
                "printed");
+  app.add_flag("--progress", o.Progress,
+               "progress on stderr also when it is not a terminal (a batch log): a line with the "
+               "nodes grown and the rate every ten seconds, from about a second into the run; on a "
+               "terminal progress is always shown, in place");
   std::string statsFormat = "text";
   app.add_option("--stats-format", statsFormat,
                  "text (default): the summary for reading; json: one JSON object per network and "

@@ -25,6 +25,7 @@ struct Options {
   bool Stats = false;
   bool StatsJson = false;  // --stats-format json: one JSON line per network
   int Threads = 0;  // 0: RUX_THREADS, else the default count
+  bool Progress = false;  // progress lines on stderr also when it is not a terminal
 };
 
 // Fills options from the command line. Returns -1 when the run goes on,

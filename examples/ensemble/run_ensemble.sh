@@ -21,12 +21,16 @@ for ((i = 0; i < jobs; i++)); do
 done >"$out/states.txt"
 
 # Each job prints its final "state SEED RANDSTATE" line (or its error) on stderr.
+# --threads 1: one job per core already keeps every core busy, and each job's
+# own team of worker threads (by default up to 8 for a network whose worlds
+# grow large) would put several threads on every core; the network is the
+# same for every thread count.
 if [ "$runner" = parallel ]; then
   seq 0 $((jobs - 1)) | parallel -q --halt now,fail=1 \
     "$rux" "$size" "$worlds" "$members" --seed '{= $_ = ($_ + 1) * 1327217885 % 2147483647 =}' \
-    --rand-state 1 --format mtx --output "$out/net-{}.mtx"
+    --rand-state 1 --threads 1 --format mtx --output "$out/net-{}.mtx"
 else
   seq 0 $((jobs - 1)) | xargs -P "$(nproc)" -I{} sh -c \
-    '"$1" "$2" "$3" "$4" --seed $(( ({} + 1) * 1327217885 % 2147483647 )) --rand-state 1 --format mtx --output "$5/net-{}.mtx"' \
+    '"$1" "$2" "$3" "$4" --seed $(( ({} + 1) * 1327217885 % 2147483647 )) --rand-state 1 --threads 1 --format mtx --output "$5/net-{}.mtx"' \
     sh "$rux" "$size" "$worlds" "$members" "$out"
 fi

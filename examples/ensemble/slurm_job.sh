@@ -18,4 +18,7 @@ i=${SLURM_ARRAY_TASK_ID:?run this as a Slurm array task (sbatch slurm_job.sh)}
 size=${RUX_NETSIZE:-10000} worlds=${RUX_NLWS:-10} members=${RUX_NPLW:-5} out=${RUX_OUT:-nets}
 seed=$(( (i + 1) * 1327217885 % 2147483647 ))
 mkdir -p "$out"
-exec "${RUX:-rux}" "$size" "$worlds" "$members" --seed "$seed" --rand-state 1 --format mtx --output "$out/net-$i.mtx"
+# --threads 1: the task has one CPU (--cpus-per-task=1); a team of worker
+# threads would only share it. The network is the same for every thread count.
+exec "${RUX:-rux}" "$size" "$worlds" "$members" --seed "$seed" --rand-state 1 --threads 1 --format mtx \
+  --output "$out/net-$i.mtx"

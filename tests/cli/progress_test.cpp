@@ -36,7 +36,7 @@ class Capture {
 TEST(Progress, ShownAfterTheDelayThrottledAndErased) {
   Capture out;
   const auto t0 = ProgressDisplay::Clock::now();
-  ProgressDisplay progress(out.Fd(), true, t0, 1s);
+  ProgressDisplay progress(out.Fd(), ProgressDisplay::Mode::Terminal, t0, 1s);
   progress.BeginNetwork(1, 2, 1000, 10, t0);
   progress.Update(300, t0 + 900ms);
   progress.Clear();
@@ -59,10 +59,41 @@ TEST(Progress, ShownAfterTheDelayThrottledAndErased) {
   EXPECT_EQ(out.Take(), "\rrux: network 2 of 2: 110 of 1000 nodes (11%), 100 nodes/s\033[K");
 }
 
+// For a log: whole lines, ten seconds apart across networks, never erased.
+TEST(Progress, LinesForALogEveryTenSeconds) {
+  Capture out;
+  const auto t0 = ProgressDisplay::Clock::now();
+  ProgressDisplay progress(out.Fd(), ProgressDisplay::Mode::Lines, t0, 1s);
+  progress.BeginNetwork(1, 2, 100000, 50, t0);
+  EXPECT_TRUE(progress.Observer());
+  progress.Update(400, t0 + 500ms);
+  EXPECT_EQ(out.Take(), "") << "shown before the delay";
+  progress.Update(20050, t0 + 2s);
+  EXPECT_EQ(out.Take(), "rux: network 1 of 2: 20050 of 100000 nodes (20%), 10000 nodes/s\n");
+  progress.Update(30050, t0 + 3s);
+  progress.Update(90050, t0 + 11s);
+  EXPECT_EQ(out.Take(), "") << "a line within ten seconds of the last";
+  progress.Clear();
+  EXPECT_EQ(out.Take(), "") << "a log's line erased";
+  progress.BeginNetwork(2, 2, 100000, 50, t0 + 11500ms);
+  progress.Update(10050, t0 + 11900ms);
+  EXPECT_EQ(out.Take(), "") << "the ten seconds run on across networks";
+  progress.Update(25050, t0 + 12s + 1ms);
+  EXPECT_EQ(out.Take(), "rux: network 2 of 2: 25050 of 100000 nodes (25%), 49900 nodes/s\n");
+}
+
+TEST(Progress, ModeFollowsTheTerminalAndTheOption) {
+  using Mode = ProgressDisplay::Mode;
+  EXPECT_EQ(ProgressDisplay::ModeFor(true, false), Mode::Terminal);
+  EXPECT_EQ(ProgressDisplay::ModeFor(true, true), Mode::Terminal);
+  EXPECT_EQ(ProgressDisplay::ModeFor(false, true), Mode::Lines);
+  EXPECT_EQ(ProgressDisplay::ModeFor(false, false), Mode::Off);
+}
+
 TEST(Progress, DisabledShowsNothing) {
   Capture out;
   const auto t0 = ProgressDisplay::Clock::now();
-  ProgressDisplay progress(out.Fd(), false, t0, 1s);
+  ProgressDisplay progress(out.Fd(), ProgressDisplay::Mode::Off, t0, 1s);
   progress.BeginNetwork(1, 1, 1000, 10, t0);
   EXPECT_FALSE(progress.Observer());
   progress.Update(500, t0 + 10s);

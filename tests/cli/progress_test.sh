@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Progress on stderr: shown, then erased, when stderr is a terminal (script(1)
 # gives the run a pseudo-terminal) and the run takes more than about a
-# second; never when stderr is a file. Standard output is the same either way.
+# second; never when stderr is a file, unless --progress asks for lines in a
+# log. Standard output is the same either way.
 set -u
 rux=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
@@ -29,5 +30,14 @@ grep -q "rux: network 1 of 1: [0-9]* of $n nodes ([0-9]*%), [0-9]* nodes/s" "$tm
 [ "$(sed 's/.*\x1b\[K//' "$tmp/tty.err" | tr -d '\r')" = "$(cat "$tmp/file.err")" ] ||
   fail "the progress line is not erased before the state line"
 cmp -s "$tmp/tty.out" "$tmp/file.out" || fail "standard output differs on a terminal"
+
+# --progress into a log: whole lines, no terminal controls, the state line last.
+"$rux" $args --progress >"$tmp/log.out" 2>"$tmp/log.err"
+grep -qx "rux: network 1 of 1: [0-9]* of $n nodes ([0-9]*%), [0-9]* nodes/s" "$tmp/log.err" ||
+  fail "--progress: no progress line in the log: $(head -c 300 "$tmp/log.err" | od -c | head -n 5)"
+[ "$(grep -vcx "rux: network 1 of 1: [0-9]* of $n nodes ([0-9]*%), [0-9]* nodes/s" "$tmp/log.err")" = 1 ] ||
+  fail "--progress: the log holds other lines: $(head -c 300 "$tmp/log.err" | od -c | head -n 5)"
+[ "$(tail -n 1 "$tmp/log.err")" = "$(cat "$tmp/file.err")" ] || fail "--progress: the state line is not last"
+cmp -s "$tmp/log.out" "$tmp/file.out" || fail "--progress: standard output differs"
 
 finish
