@@ -7,7 +7,7 @@ import sys
 import rux
 
 
-def job(index):
+def job(index: int) -> rux.Network:
     return rux.Stream.job(index).generate(2000, 20, 4, threads=1)
 
 

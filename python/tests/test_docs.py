@@ -82,3 +82,17 @@ def test_docstring_examples_run():
     assert run.returncode == 0, run.stderr
     failed, attempted = map(int, run.stdout.split()[-2:])
     assert failed == 0 and attempted >= 8, run.stdout
+
+
+def test_types_match_the_module(tmp_path):
+    """The stub package's types name every function, method and argument of
+    the module as they are (stubtest compares them with the live module)."""
+    if subprocess.run([sys.executable, "-c", "import mypy.stubtest"], capture_output=True).returncode != 0:
+        pytest.skip("mypy is not installed (apt-get install python3-mypy)")
+    stubs = SOURCE / "python" / "stubs"
+    env = dict(os.environ, MYPY_CACHE_DIR=str(tmp_path / "cache"),
+               PYTHONPATH=os.pathsep.join([os.environ.get("PYTHONPATH", ""), str(stubs)]))
+    run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "rux", "--allowlist",
+                          str(stubs / "stubtest-allowlist.txt")], capture_output=True, text=True, env=env,
+                         cwd=tmp_path, timeout=300)
+    assert run.returncode == 0, run.stdout + run.stderr
