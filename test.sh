@@ -9,7 +9,7 @@ core_packages=(cmake make g++ libgtest-dev libcli11-dev)
 extra_packages=(octave octave-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64
                 binutils-mingw-w64-i686 wine wine64 wine32:i386 python3-networkx python3-scipy
                 python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-setuptools
-                python3-pip python3-wheel parallel python3-igraph python3-matplotlib)
+                python3-pip python3-wheel parallel python3-igraph python3-matplotlib python3-mypy)
 
 is_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing_from() { local p; for p in "$@"; do is_installed "$p" || echo "$p"; done; }

@@ -51,6 +51,17 @@ def test_help_explains_the_model_and_the_stream():
     assert rux.__version__ == (SOURCE / "VERSION").read_text().split()[0]
 
 
+@pytest.mark.parametrize("name", ["ensemble.py", "progress_bar.py"])
+def test_python_docs_show_the_example_files(name):
+    text = (SOURCE / "docs" / "python.md").read_text()
+    lines = (SOURCE / "python" / "examples" / name).read_text().splitlines()
+    if name == "progress_bar.py":
+        lines, indent = lines[1:], "      "  # inside a list item, below its opening comment
+    else:
+        indent = "    "
+    assert "\n".join(indent + line if line else "" for line in lines) in text
+
+
 def test_readme_shows_the_example_file():
     readme = (SOURCE / "README.md").read_text()
     quoted = "\n".join("    " + line if line else "" for line in EXAMPLE.read_text().splitlines())
