@@ -74,9 +74,10 @@ int Table(const std::vector<std::string>& shapes) {
 }
 
 // The thresholds of the team search: worlds from how many members, and after
-// how many sequential attempts; each time against one thread.
+// how many sequential attempts; each time against one thread, with the
+// default thread count.
 int BreakEven(const std::vector<std::string>& given) {
-  const int all = rux::AvailableHardwareThreads();
+  const int all = rux::DefaultThreadCount();
   struct Shape {
     int32_t n, NLWs, NpLW;
   };

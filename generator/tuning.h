@@ -25,18 +25,23 @@ constexpr int32_t kScanMembers = 256;
 constexpr int32_t kTrackedWorldSize = 128;
 
 // The sequential removal search draws attempts ahead in chunks, starting with
-// kFirstSearchChunk and doubling to kSearchChunk: a search in a small world
-// ends after a few attempts, one in a large world after hundreds. With the
-// Seeds made in SIMD lanes (blocks of 128 draws and more), chunks of up to 256
-// attempts let a long search draw in lanes. (With plain steps, chunks of 64
-// and 128 attempts made no difference beyond the noise at 10^5; 1,5.)
+// kFirstSearchChunk and growing fourfold to kSearchChunk: a search in a small
+// world ends after a few attempts, one in a large world after hundreds. With
+// the Seeds made in SIMD lanes (blocks of 128 draws and more), chunks of up to
+// 256 attempts let a long search draw in lanes. Growing fourfold rather than
+// twofold took the best CPU time of rux_generate_time (one core, alternating)
+// from 0.168, 0.154, 0.160 s to 0.166, 0.145, 0.153 s at 2 x 10^4; 1,5 and
+// from 3.43, 3.39, 3.57 s to 3.30, 3.06, 3.42 s at 10^5; 1,5 (load 40-50).
+// (With plain steps, chunks of 64 and 128 attempts made no difference beyond
+// the noise at 10^5; 1,5.)
 constexpr int kSearchChunk = 256;
 constexpr int kFirstSearchChunk = 8;
 
 // Attempts screened together before their first ends' records are read, so
 // that the records' fetches overlap; the team's prelude walks batches of the
-// same size, as the sequential search does. Set equal to kSearchChunk; no
-// separate measurement was recorded.
+// same size, as the sequential search does; a chunk of the sequential search
+// is screened in batches of this size. Equal to the sequential chunk before
+// chunks grew to 256 attempts; no separate measurement was recorded.
 constexpr int32_t kScreenBatch = 32;
 
 // A removal search goes to the team only in worlds of at least

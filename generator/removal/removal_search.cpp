@@ -14,7 +14,7 @@ RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int
   int32_t first[kScreenBatch];
   uint32_t lastMissSeed = 0;
   bool missed = false;
-  for (int chunk = kFirstSearchChunk;; chunk = std::min(2 * chunk, kSearchChunk)) {
+  for (int chunk = kFirstSearchChunk;; chunk = std::min(4 * chunk, kSearchChunk)) {
     StopCheck(S, static_cast<uint32_t>(chunk));
     const uint32_t sourceBefore = S.Stream.RandState;
     StreamState stream = S.Stream;
