@@ -161,10 +161,21 @@ void ServeCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], const
 #ifdef RUX_FAILURE_INJECTION
   ArmInjectedFailures();
 #endif
+  // The host always passes at least one slot. The slots start empty, and a
+  // call that fails destroys what it put in them before it raises its error:
+  // a host need not release the outputs of a failed call (Octave keeps a
+  // sparse matrix's data), and a late failure would leave them behind.
+  const int slots = nlhs > 1 ? nlhs : 1;
+  for (int k = 0; k < slots; ++k) plhs[k] = nullptr;
   ErrorText error;
   RunCall(nlhs, plhs, nrhs, prhs, shape, make, error);
+  if (!error.IsSet()) return;
+  for (int k = 0; k < slots; ++k) {
+    if (plhs[k] != nullptr) mxDestroyArray(plhs[k]);
+    plhs[k] = nullptr;
+  }
   // The text goes through "%s": it is never read as a format.
-  if (error.IsSet()) mexErrMsgIdAndTxt(error.Id, "%s", error.Text);
+  mexErrMsgIdAndTxt(error.Id, "%s", error.Text);
 }
 
 }  // namespace rux_gateway

@@ -58,7 +58,7 @@ void MakeDenseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatewa
     rux_gateway::SetOutOfMemory(error, args.NetSize);
     return;
   }
-  // From here on the host owns the matrix and releases it if the call fails.
+  // In its slot the matrix is destroyed should the call fail (ServeCall).
   plhs[0] = matrix;
   double* A = mxGetPr(matrix);
   ZeroOutputMatrix(A, n * n, call.Options.StopRequested);

@@ -32,6 +32,7 @@ typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 // libmx.dll
 __declspec(dllimport) double* mxGetPr(const mxArray* pa);
 __declspec(dllimport) mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity flag);
+__declspec(dllimport) void mxDestroyArray(mxArray* pa);
 __declspec(dllimport) bool mxIsDouble(const mxArray* pa);
 __declspec(dllimport) bool mxIsComplex(const mxArray* pa);
 __declspec(dllimport) bool mxIsSparse(const mxArray* pa);

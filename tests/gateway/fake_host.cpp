@@ -2,6 +2,7 @@
 
 #include "injected_failures.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -20,6 +21,7 @@ long Polls = 0;
 // A fixed table, so that the host itself holds no allocation between calls.
 mxArray* CreatedInCall[8];
 std::size_t CreatedCount = 0;
+std::size_t LeftByFailedCall = 0;
 
 // An empty array of the given size, or the refusal that SetOutputRefusal asked
 // for.
@@ -58,7 +60,7 @@ std::unique_ptr<mxArray> Scalar(double value) {
   return array;
 }
 
-std::size_t ArraysHeldByHost() { return CreatedCount; }
+std::size_t ArraysLeftByFailedCall() { return LeftByFailedCall; }
 
 extern "C" {
 
@@ -79,6 +81,17 @@ mxArray* mxCreateSparse(mwSize rows, mwSize columns, mwSize nzmax, mxComplexity)
   array->Jc.assign(columns + 1, 0);
   array->Sparse = true;
   return Register(std::move(array));
+}
+
+void mxDestroyArray(mxArray* array) {
+  if (array == nullptr) return;
+  const auto end = CreatedInCall + CreatedCount;
+  const auto found = std::find(CreatedInCall, end, array);
+  if (found != end) {
+    std::copy(found + 1, end, found);
+    --CreatedCount;
+  }
+  delete array;
 }
 
 mwIndex* mxGetIr(const mxArray* array) { return const_cast<mwIndex*>(array->Ir.data()); }
@@ -121,6 +134,7 @@ CallResult CallMex(int nlhs, const std::vector<const mxArray*>& inputs) {
   if (!raised)
     mexFunction(nlhs, outputs.data(), static_cast<int>(inputs.size()), const_cast<const mxArray**>(inputs.data()));
   DisarmInjectedFailures();
+  LeftByFailedCall = raised ? CreatedCount : 0;
   if (raised) {
     for (std::size_t k = 0; k < CreatedCount; ++k) delete CreatedInCall[k];
     result.Error = ErrorMessage;

@@ -44,5 +44,6 @@ struct CallResult {
 // created is destroyed and only the message comes back.
 CallResult CallMex(int nlhs, const std::vector<const mxArray*>& inputs);
 
-// Arrays created by calls and not yet handed back or destroyed.
-std::size_t ArraysHeldByHost();
+// The arrays that the last call, when it ended with an error, had created and
+// not destroyed (the host destroys them, as MATLAB does; Octave need not).
+std::size_t ArraysLeftByFailedCall();

@@ -97,10 +97,12 @@ class Gateway : public ::testing::Test {
   }
 };
 
-// Every allocation of a call, the host's and the generator's, fails once in
-// turn: each of those calls raises the out-of-memory error with nothing left
-// allocated and the stream untouched; the first call that gets through returns
-// the network the generator makes from the load state.
+// Every allocation of a call asking for two outputs, the host's and the
+// generator's, fails once in turn: each of those calls raises the
+// out-of-memory error with nothing left allocated, no array left in the host's
+// hands (also when ruxsparse's state output fails after its matrix was made)
+// and the stream untouched; the first call that gets through returns the
+// network the generator makes from the load state.
 TEST_F(Gateway, EachAllocationFailingInTurn) {
   for (const Arguments args : {Arguments{10, 2, 3}, Arguments{40, 3, 4}, Arguments{3, 3, 1}}) {
     SCOPED_TRACE(testing::Message() << "(" << args.NetSize << ", " << args.NLWs << ", " << args.NpLW << ")");
@@ -117,7 +119,7 @@ TEST_F(Gateway, EachAllocationFailingInTurn) {
       setenv("RUX_FAIL_ALLOCATION", std::to_string(failed + 1).c_str(), 1);
       const long blocksBefore = LiveBlocks();
       {
-        const CallResult result = CallMex(1, {NetSize.get(), NLWs.get(), NpLW.get()});
+        const CallResult result = CallMex(2, {NetSize.get(), NLWs.get(), NpLW.get()});
         if (result.Error.empty()) {
           EXPECT_EQ(LinksOf(*result.Outputs.at(0), args.NetSize), expected);
           break;
@@ -127,7 +129,7 @@ TEST_F(Gateway, EachAllocationFailingInTurn) {
       }
       EXPECT_EQ(LiveBlocks(), blocksBefore) << "allocation " << failed + 1;
       EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState) << "allocation " << failed + 1;
-      EXPECT_EQ(ArraysHeldByHost(), 0u);
+      EXPECT_EQ(ArraysLeftByFailedCall(), 0u);
     }
     // The generator's own allocations, and the host's for the output.
     EXPECT_GT(failed, generatorAllocations);
@@ -195,7 +197,7 @@ TEST_F(Gateway, RejectedCallsLeaveNothing) {
       EXPECT_EQ(result.ErrorId, call.Id) << result.Error;
     }
     EXPECT_EQ(LiveBlocks(), blocksBefore);
-    EXPECT_EQ(ArraysHeldByHost(), 0u);
+    EXPECT_EQ(ArraysLeftByFailedCall(), 0u);
     EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
   }
 }
@@ -218,7 +220,7 @@ TEST_F(Gateway, InterruptStopsTheCall) {
     }
     EXPECT_EQ(InterruptPolls(), k) << "the call went on asking after the interrupt";
     EXPECT_EQ(LiveBlocks(), blocksBefore) << "poll " << k;
-    EXPECT_EQ(ArraysHeldByHost(), 0u);
+    EXPECT_EQ(ArraysLeftByFailedCall(), 0u);
     EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
   }
 
@@ -285,7 +287,7 @@ TEST_F(Gateway, SparseWithItsOwnStreamState) {
     EXPECT_EQ(result.ErrorId, "rux:badArgument") << result.Error;
   }
   EXPECT_EQ(LiveBlocks(), blocksBefore);
-  EXPECT_EQ(ArraysHeldByHost(), 0u);
+  EXPECT_EQ(ArraysLeftByFailedCall(), 0u);
   EXPECT_EQ(rux::GetStreamState(), rux::LoadStreamState);
 }
 #endif
