@@ -121,6 +121,20 @@ void RunCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], const E
   }
 }
 
+#ifdef RUX_HOST_OCTAVE
+// Reserved, never touched, then released: what counts is that the host's
+// allocator can still hand out these blocks together. The empty asm keeps the
+// compiler from dropping the unused allocations.
+void ReserveTogether(std::initializer_list<size_t> blocks) {
+  std::vector<std::unique_ptr<char[]>> reserved;
+  reserved.reserve(blocks.size());
+  for (const size_t bytes : blocks) {
+    reserved.emplace_back(new char[bytes]);
+    asm volatile("" : : "r"(reserved.back().get()) : "memory");
+  }
+}
+#endif
+
 }  // namespace
 
 void ErrorText::Set(const char* id, const char* text) {
@@ -137,15 +151,15 @@ void SetOutOfMemory(ErrorText& error, int32_t NetSize) {
 
 void EnsureHostCopyFits(std::initializer_list<size_t> blocks) {
 #ifdef RUX_HOST_OCTAVE
-  // Reserved, never touched: what counts is that the host's allocator can
-  // still hand out these blocks together. The empty asm keeps the compiler
-  // from dropping the unused allocations.
-  std::vector<std::unique_ptr<char[]>> copies;
-  copies.reserve(blocks.size());
-  for (const size_t bytes : blocks) {
-    copies.emplace_back(new char[bytes]);
-    asm volatile("" : : "r"(copies.back().get()) : "memory");
-  }
+  ReserveTogether(blocks);
+#else
+  (void)blocks;
+#endif
+}
+
+void EnsureHostOutputFits(std::initializer_list<size_t> blocks) {
+#ifdef RUX_HOST_OCTAVE
+  ReserveTogether(blocks);
 #else
   (void)blocks;
 #endif

@@ -71,6 +71,13 @@ void ServeCall(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], const
 // do not fit.
 void EnsureHostCopyFits(std::initializer_list<size_t> blocks);
 
+// The same check for an output, made just before the entry asks Octave for it
+// (on other hosts it does nothing), so that Octave is never asked for memory it
+// cannot give: its mxCreateSparse allocates a sparse matrix's three arrays one
+// after another and, when a later one cannot be had, raises its error without
+// releasing the earlier ones, which stay allocated for the rest of the session.
+void EnsureHostOutputFits(std::initializer_list<size_t> blocks);
+
 // The last step of a successful call: a pending interrupt still ends it (the
 // host would otherwise act on it after the call, with the stream moved);
 // otherwise the module stream takes the state after the call, unless the

@@ -53,6 +53,10 @@ void ZeroOutputMatrix(double* A, size_t elements, const rux::StopQuery& stop) {
 void MakeDenseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gateway::ErrorText& error) {
   const rux_gateway::CallArguments& args = call.Args;
   const size_t n = static_cast<size_t>(args.NetSize);
+  // The matrix and Octave's copy of it must fit together: checked before any
+  // of it is made, and again once the network is in (below).
+  if (n <= SIZE_MAX / 2 / sizeof(double) / n)
+    rux_gateway::EnsureHostOutputFits({n * n * sizeof(double), n * n * sizeof(double)});
   mxArray* matrix = CreateOutputMatrix(n);
   if (matrix == nullptr) {
     rux_gateway::SetOutOfMemory(error, args.NetSize);

@@ -76,6 +76,8 @@ void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatew
   // inside mxCreateSparse when memory runs out; the module stream has not
   // moved yet.
   const size_t n = static_cast<size_t>(args.NetSize), entries = 2 * network.Links.size();
+  const size_t room = std::max<size_t>(entries, 1);
+  rux_gateway::EnsureHostOutputFits({room * sizeof(mwIndex), (n + 1) * sizeof(mwIndex), room * sizeof(double)});
   mxArray* matrix = CreateSparseOutput(n, entries);
   if (matrix == nullptr) {
     rux_gateway::SetOutOfMemory(error, args.NetSize);
@@ -87,6 +89,7 @@ void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatew
   std::fill(mxGetPr(matrix), mxGetPr(matrix) + entries, 1.0);
   std::vector<rux::Link>().swap(network.Links);
   if (call.OutputCount >= 3) {
+    rux_gateway::EnsureHostOutputFits({n * sizeof(double)});
     plhs[2] = CreateWorldsOutput(network.NodeWorld);
     if (plhs[2] == nullptr) {
       rux_gateway::SetOutOfMemory(error, args.NetSize);
@@ -95,7 +98,6 @@ void MakeSparseNetwork(const rux_gateway::Call& call, mxArray* plhs[], rux_gatew
   }
   std::vector<int32_t>().swap(network.NodeWorld);
   // The host's copy: values, row indices and column starts, and the worlds.
-  const size_t room = std::max<size_t>(entries, 1);
   const size_t worldsBytes = call.OutputCount >= 3 ? std::max<size_t>(n, 1) * sizeof(double) : 1;
   rux_gateway::EnsureHostCopyFits(
       {room * sizeof(double), room * sizeof(mwIndex), (n + 1) * sizeof(mwIndex), worldsBytes});

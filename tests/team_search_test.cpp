@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -135,6 +136,48 @@ TEST(TeamSearch, WorkerFailureReachesTheCaller) {
   const MarkedAttempts marks = MarkAt(start, {2 * L + 9});
   EXPECT_EQ(rux::FindFirstCandidate(search, start, marks, [](uint32_t) {}).Candidate, 2 * L + 9);
 }
+
+#if RUX_HAS_THREADS
+// Threads that the system refuses leave a smaller team, down to the caller
+// alone, whose members still have distinct numbers below its size and run
+// the jobs.
+TEST(WorkerTeam, RefusedThreadsLeaveASmallerTeam) {
+  static int allowed = 0;
+  const auto startSome = [](rux::WorkerTeam& team, int member) {
+    return member <= allowed && rux::WorkerTeam::StartThread(team, member);
+  };
+  for (const int workers : {0, 1, 3}) {
+    allowed = workers;
+    rux::WorkerTeam team(8, startSome);
+    ASSERT_EQ(team.Size(), workers + 1);
+    struct Seen {
+      std::atomic<int> Counts[8] = {};
+      std::atomic<int> Outside{0};
+    } seen;
+    for (int round = 0; round < 200; ++round) {
+      team.Run(
+          [](void* context, int member) {
+            auto& s = *static_cast<Seen*>(context);
+            if (member < 0 || member >= 8) {
+              s.Outside.fetch_add(1);
+              return;
+            }
+            s.Counts[member].fetch_add(1);
+          },
+          &seen);
+    }
+    EXPECT_EQ(seen.Outside.load(), 0);
+    EXPECT_EQ(seen.Counts[0].load(), 200) << "the caller runs every job";
+    for (int member = 1; member < 8; ++member) {
+      if (member >= team.Size()) {
+        EXPECT_EQ(seen.Counts[member].load(), 0) << "member " << member << " of a team of " << team.Size();
+      } else {
+        EXPECT_LE(seen.Counts[member].load(), 200) << "member " << member << " ran a job twice";
+      }
+    }
+  }
+}
+#endif
 
 TEST(ThreadCount, ParsesAndResolves) {
   struct Case {

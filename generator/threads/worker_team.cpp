@@ -1,26 +1,64 @@
 #include "threads/worker_team.h"
 
 #include <chrono>
+#include <new>
 #include <system_error>
 
 #include "tuning.h"
 
 namespace rux {
 
-WorkerTeam::WorkerTeam(int size) {
+WorkerTeam::WorkerTeam(int size, StartWorker start) {
 #if RUX_HAS_THREADS
-  Threads.reserve(static_cast<size_t>(size > 1 ? size - 1 : 0));
-  for (int member = 1; member < size; ++member) {
-    try {
-      Threads.emplace_back([this, member] { WorkerLoop(member); });
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: work with those started
-    }
+  if (start == nullptr) start = &WorkerTeam::StartThread;
+  const int workers = size > 1 ? size - 1 : 0;
+  try {
+    Threads.reserve(static_cast<size_t>(workers));
+  } catch (const std::bad_alloc&) {
+    return;  // no room even for the list: the caller works alone
   }
+  for (int member = 1; member <= workers; ++member)
+    if (!start(*this, member)) break;  // no more threads to be had: work with those started
 #else
-  (void)size;
+  (void)size, (void)start;
 #endif
 }
+
+#if RUX_HAS_THREADS
+bool WorkerTeam::StartThread(WorkerTeam& team, int member) {
+#if RUX_WORKER_PTHREADS
+  // Each thread takes its member number from the team: the numbers of the
+  // threads started are 1 .. Size() - 1, whatever order they run in.
+  (void)member;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  size_t bytes = kWorkerStackBytes;
+#ifdef PTHREAD_STACK_MIN
+  if (bytes < static_cast<size_t>(PTHREAD_STACK_MIN)) bytes = static_cast<size_t>(PTHREAD_STACK_MIN);
+#endif
+  auto entry = [](void* context) -> void* {
+    WorkerTeam& self = *static_cast<WorkerTeam*>(context);
+    self.WorkerLoop(self.MembersStarted.fetch_add(1) + 1);
+    return nullptr;
+  };
+  pthread_t thread;
+  const bool started = pthread_attr_setstacksize(&attributes, bytes) == 0 &&
+                       pthread_create(&thread, &attributes, entry, &team) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started) team.Threads.push_back(thread);  // reserved: cannot throw
+  return started;
+#else
+  try {
+    team.Threads.emplace_back([&team, member] { team.WorkerLoop(member); });
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+#endif
+}
+#endif
 
 WorkerTeam::~WorkerTeam() {
 #if RUX_HAS_THREADS
@@ -30,7 +68,11 @@ WorkerTeam::~WorkerTeam() {
     Generation.store(Generation.load() + 1);
   }
   Wake.notify_all();
+#if RUX_WORKER_PTHREADS
+  for (const pthread_t thread : Threads) pthread_join(thread, nullptr);
+#else
   for (std::thread& thread : Threads) thread.join();
+#endif
 #endif
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -20,6 +21,17 @@
 #include <thread>
 #else
 #define RUX_HAS_THREADS 0
+#endif
+// Where POSIX threads are there (glibc, MinGW's winpthreads), the workers are
+// started with them, for the stack size.
+#if RUX_HAS_THREADS && defined(__has_include)
+#if __has_include(<pthread.h>)
+#define RUX_WORKER_PTHREADS 1
+#include <pthread.h>
+#endif
+#endif
+#ifndef RUX_WORKER_PTHREADS
+#define RUX_WORKER_PTHREADS 0
 #endif
 
 namespace rux {
@@ -48,13 +60,24 @@ void SpinUntil(Ready ready) {
   }
 }
 
+// The stack of a worker thread. A worker runs the search jobs only, which
+// take little: 7.5 KB at most, 10.5 KB under AddressSanitizer, measured on a
+// painted stack over the threaded tests (the thread's own record included).
+// The platform's default (8 MB on Linux) would make the thread count decide
+// whether a network fits under an address-space limit.
+constexpr size_t kWorkerStackBytes = size_t{256} << 10;
+
 class WorkerTeam {
  public:
   using Job = void (*)(void* context, int member);
+  // Starts worker number member of team (StartThread does); false when the
+  // system refuses the thread.
+  using StartWorker = bool (*)(WorkerTeam& team, int member);
 
-  // Starts up to size - 1 threads; a team has fewer members when the system
-  // refuses more threads (a call's result never depends on the count).
-  explicit WorkerTeam(int size);
+  // Starts up to size - 1 threads, each with a stack of kWorkerStackBytes; a
+  // team has fewer members, down to the caller alone, when the system refuses
+  // a thread (a call's result never depends on the count). start is for tests.
+  explicit WorkerTeam(int size, StartWorker start = nullptr);
   ~WorkerTeam();
   WorkerTeam(const WorkerTeam&) = delete;
   WorkerTeam& operator=(const WorkerTeam&) = delete;
@@ -71,13 +94,20 @@ class WorkerTeam {
   void Run(Job job, void* context);
   bool Cancelled() const { return CancelFlag.load(std::memory_order_relaxed); }
 
+ #if RUX_HAS_THREADS
+  // The way the team starts its workers unless told otherwise.
+  static bool StartThread(WorkerTeam& team, int member);
+#endif
+
  private:
 #if RUX_HAS_THREADS
   void WorkerLoop(int member);
 #endif
   void Finish(std::exception_ptr error);
 
-#if RUX_HAS_THREADS
+#if RUX_WORKER_PTHREADS
+  std::vector<pthread_t> Threads;
+#elif RUX_HAS_THREADS
   std::vector<std::thread> Threads;
 #else
   std::vector<int> Threads;  // always empty
@@ -90,6 +120,7 @@ class WorkerTeam {
   std::atomic<int> Sleepers{0};
   std::atomic<bool> CancelFlag{false};
   std::atomic<bool> Stopping{false};  // set before the last Generation
+  std::atomic<int> MembersStarted{0};
 #if RUX_HAS_THREADS
   std::mutex Lock;  // guards the sleep and FirstError
   std::condition_variable Wake;

@@ -17,6 +17,34 @@ cmp -s "$tmp/one" "$tmp/env" && cmp -s "$tmp/one.state" "$tmp/env.state" || fail
 # --threads wins over a bad RUX_THREADS.
 RUX_THREADS=bad "$rux" 100 2 3 --threads 2 >/dev/null 2>&1 || fail "--threads 2 with RUX_THREADS=bad failed"
 
+# Under an address-space limit, the thread count does not decide whether a
+# network comes out: from the smallest limit (to 512 KB) at which one thread
+# makes it, 12 MB more (the stacks of 32 workers take 8 MB) are enough for 2, 8
+# and 32 threads, which give the same network and state.
+fits() {  # fits LIMIT_KB THREADS: runs 60000 1 5 under the limit
+  (ulimit -v "$1"; exec "$rux" 60000 1 5 --threads "$2") >"$tmp/limited" 2>"$tmp/limited.state"
+}
+if fits 1048576 1; then
+  cp "$tmp/limited" "$tmp/unlimited"
+  cp "$tmp/limited.state" "$tmp/unlimited.state"
+  low=8192 high=262144
+  fits "$high" 1 || fail "60000 1 5 does not fit in $high KB"
+  while [ $((high - low)) -gt 512 ]; do
+    middle=$(((low + high) / 2))
+    if fits "$middle" 1; then high=$middle; else low=$middle; fi
+  done
+  for threads in 2 8 32; do
+    if fits $((high + 12288)) "$threads"; then
+      cmp -s "$tmp/unlimited" "$tmp/limited" && cmp -s "$tmp/unlimited.state" "$tmp/limited.state" ||
+        fail "--threads $threads under $((high + 12288)) KB: other network or state"
+    else
+      fail "--threads $threads does not fit in $((high + 12288)) KB, one thread fits in $high KB"
+    fi
+  done
+else
+  echo "skipped: address-space limits (the tool cannot run under a 1 GB limit here)"
+fi
+
 refused() {  # refused DESCRIPTION MESSAGE-PART COMMAND...
   local what=$1 part=$2
   shift 2

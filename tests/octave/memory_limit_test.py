@@ -9,6 +9,10 @@ point where a call starts to fit (found by bisection, then stepped below it),
 every call must either succeed, after which the next call continues the
 stream, or fail, after which the next call gives the stream's first network.
 
+A failed call must also leave nothing behind: a little above the limit at
+which a call fits, a larger call that runs out of memory is followed by that
+call, which must still fit and give the stream's first network.
+
 usage: memory_limit_test.py OCTAVE_CLI MODULE_DIR CLI
 """
 import re
@@ -16,9 +20,19 @@ import resource
 import subprocess
 import sys
 
-CALLS = [("rux", (6000, 100, 5)), ("ruxsparse", (300000, 30000, 5))]
-NEXT = (30, 3, 3)
 MB = 1 << 20
+
+CALLS = [("rux", (6000, 100, 5)), ("ruxsparse", (600000, 60000, 5))]
+# A call too large for the limits a little above the one at which the call
+# above fits, and those limits: the larger call runs out of memory on the way,
+# for most of them as it makes its output. Once it has failed, the call above
+# must still fit. The limits leave room for what a failure costs anyway: the
+# first allocation of a session that fails makes the C library set up another
+# arena, which keeps 64 MB of address space, and its heap keeps some of what a
+# call released. (The arrays of a sparse output left behind would take 91 MB.)
+LARGER = {"rux": ((12000, 100, 5), [72 * MB, 80 * MB]),
+          "ruxsparse": ((1000000, 100000, 5), [40 * MB, 48 * MB, 56 * MB, 64 * MB])}
+NEXT = (30, 3, 3)
 
 
 def cli_links(cli, args, state=None):
@@ -30,24 +44,29 @@ def cli_links(cli, args, state=None):
     return links, (int(seed), int(rand_state))
 
 
-def octave_run(octave, module_dir, name, args, limit):
-    """Outcome of name(args) in a fresh Octave limited to `limit` bytes of
-    address space ('ok', an error identifier, or None when Octave did not get
-    that far), and the links of the module's next call."""
+def octave_run(octave, module_dir, name, calls, limit):
+    """Outcomes of the calls name(args), one after another, in a fresh Octave
+    limited to `limit` bytes of address space ('ok', an error identifier, or
+    None when Octave did not get that far), and the links of the module's
+    next call."""
     def limit_address_space():
         resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-    script = (f"addpath('{module_dir}'); try, X = {name}({', '.join(map(str, args))}); clear X; r = 'ok'; "
-              f"catch err, r = err.identifier; if isempty(r), r = ['(' err.message ')']; end, end; "
-              f"printf('OUTCOME %s\\n', r); B = full({name}({', '.join(map(str, NEXT))})); "
-              f"[i, j] = find(triu(B)); printf('LINKS %s\\n', sprintf('%d %d;', [i j]' - 1));")
+    script = f"addpath('{module_dir}'); "
+    for args in calls:
+        script += (f"try, X = {name}({', '.join(map(str, args))}); clear X; r = 'ok'; "
+                   f"catch err, r = err.identifier; if isempty(r), r = ['(' err.message ')']; end, end; "
+                   f"printf('OUTCOME %s\\n', r); ")
+    script += (f"B = full({name}({', '.join(map(str, NEXT))})); "
+               f"[i, j] = find(triu(B)); printf('LINKS %s\\n', sprintf('%d %d;', [i j]' - 1));")
     run = subprocess.run([octave, "--no-history", "--norc", "--quiet", "--no-gui", "--eval", script],
                          capture_output=True, text=True, preexec_fn=limit_address_space, timeout=300)
-    outcome = re.search(r"^OUTCOME (.*)$", run.stdout, re.M)
+    outcomes = re.findall(r"^OUTCOME (.*)$", run.stdout, re.M)
+    outcomes += [None] * (len(calls) - len(outcomes))
     found = re.search(r"^LINKS (.*)$", run.stdout, re.M)
     links = None
     if found:
         links = sorted(tuple(map(int, p.split())) for p in found.group(1).split(";") if p.strip())
-    return (outcome.group(1) if outcome else None), links
+    return outcomes, links
 
 
 def main():
@@ -61,7 +80,7 @@ def main():
 
         def check(limit):
             if limit not in checked:
-                outcome, links = octave_run(octave, module_dir, name, args, limit)
+                [outcome], links = octave_run(octave, module_dir, name, [args], limit)
                 checked[limit] = outcome
                 what = f"{name}{args} under {limit // MB} MB"
                 if outcome == "ok" and links != chained:
@@ -87,6 +106,16 @@ def main():
         for below in (1, 2, 4, 8, 16, 32, 64):
             check(high - below * MB)
         print(f"{name}{args}: fits from about {high // MB} MB of address space")
+        larger, slacks = LARGER[name]
+        for limit in (high + slack for slack in slacks):
+            (failed, after), links = octave_run(octave, module_dir, name, [larger, args], limit)
+            what = f"under {limit // MB} MB after {name}{larger} ({failed})"
+            print(f"{name}{args} {what}: {after}")
+            if failed != "rux:outOfMemory":
+                failures.append(f"{name}{larger} under {limit // MB} MB: {failed}, not rux:outOfMemory")
+            if after != "ok" or links != chained:
+                failures.append(f"{name}{args} {what}: {after}"
+                                + ("" if links == chained else ", and the next call did not continue the stream"))
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl-C under Wine: the host's utIsInterruptPending turns true at its k-th
-# poll. The call ends with rux:interrupted and has asked exactly k times; the
-# host drops the output it had made (the first poll comes before the output
-# is made), and the stream does not move. A query that stays false changes
-# nothing.
+# poll. The call ends with rux:interrupted and has asked exactly k times; it
+# leaves no array behind, also when the output was made (from the second poll
+# on), and the stream does not move. A query that stays false changes nothing.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # The first network of each call below, from the load state, and the second.
@@ -21,10 +20,8 @@ source "$(dirname "$0")/lib.sh" "$@"
   echo "call 1 1200 6 7"
 } > "$work/script"
 {
-  echo "error [rux:interrupted]: interrupted"
-  echo "polls 1"
-  for k in 2 3; do
-    echo "error [rux:interrupted]: interrupted [arrays made: 1]"
+  for k in 1 2 3; do
+    echo "error [rux:interrupted]: interrupted"
     echo "polls $k"
   done
   cat "$work/two"

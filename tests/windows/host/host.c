@@ -17,7 +17,8 @@
 // command-line tool, whether the first output is full or sparse; then, for each
 // further output K it set, "output K: " and its values in storage order. For a call that raises an error it prints "error: TEXT"
 // ("error [ID]: TEXT" when the error has an identifier), followed by
-// " [arrays made: N]" if the call had made arrays before it failed.
+// " [arrays left: N]" if the call left arrays it had made alive when it
+// raised the error.
 // Anything a MATLAB caller would not accept (a first output that is not a real
 // symmetric 0/1 matrix with a zero diagonal, a sparse one whose columns are
 // not sorted, a slot set beyond those asked for)
@@ -176,6 +177,7 @@ static void RunCall(MexFunction fn, char* rest) {
   const unsigned long before = HostLastSerial();
   const bool returned = HostCallMex(fn, nlhs, plhs, nrhs, prhs);
   const unsigned long created = HostLastSerial() - before;
+  const int left = HostLiveArraysAfter(before);
   const int slots = nlhs > 1 ? nlhs : 1;
   unsigned long set = 0;
   for (int k = 0; k < kMaxArgs + 1; ++k) {
@@ -194,14 +196,15 @@ static void RunCall(MexFunction fn, char* rest) {
       if (plhs[k]) PrintOutput(k, plhs[k]);
     if (created != set) Bad("call created arrays besides its outputs");
   } else {
-    // MATLAB drops whatever a failed call made; the count is shown so that a
-    // call rejected for its arguments can be seen to have made nothing.
+    // The host drops whatever a failed call left behind, as MATLAB does; the
+    // count is shown because a module must not count on that: it destroys
+    // what it made before it raises its error.
     const char* id = HostLastErrorId();
     if (id[0] != '\0')
       printf("error [%s]: %s", id, HostLastError());
     else
       printf("error: %s", HostLastError());
-    if (created != 0) printf(" [arrays made: %lu]", created);
+    if (left != 0) printf(" [arrays left: %d]", left);
     printf("\n");
   }
   HostFreeArraysAfter(inputs_mark);

@@ -50,6 +50,8 @@ RUX_LIBMX_API unsigned long HostLastSerial(void);
 // Frees every live array created after the one with the given serial and
 // returns how many there were.
 RUX_LIBMX_API int HostFreeArraysAfter(unsigned long serial);
+// How many live arrays were created after the one with the given serial.
+RUX_LIBMX_API int HostLiveArraysAfter(unsigned long serial);
 
 // libmex.dll. Calls fn as MATLAB calls mexFunction. Returns true when it
 // returned normally, false when it raised an error, whose text HostLastError

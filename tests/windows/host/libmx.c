@@ -76,6 +76,12 @@ int HostFreeArraysAfter(unsigned long serial) {
   return freed;
 }
 
+int HostLiveArraysAfter(unsigned long serial) {
+  int live = 0;
+  for (const mxArray* a = live_arrays.next; a != &live_arrays; a = a->next) live += a->serial > serial;
+  return live;
+}
+
 __declspec(dllexport) double* mxGetPr(const mxArray* pa) {
   // Like MATLAB: no data pointer for an empty full array; a sparse one always
   // has room for its values.
@@ -96,6 +102,10 @@ __declspec(dllexport) mxArray* mxCreateDoubleMatrix_700(int m, int n, int comple
     mexErrMsgTxt(message);
   }
   return a;
+}
+
+__declspec(dllexport) void mxDestroyArray(mxArray* pa) {
+  if (pa) FreeArray(pa);
 }
 
 __declspec(dllexport) bool mxIsDouble(const mxArray* pa) { return pa->cls == HostDouble; }
