@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     progress.Clear();
     std::fprintf(stderr, "rux: %s\n", e.what());
     exitStatus = kWriteFailed;
-  } catch (const std::invalid_argument& e) {  // a bad RUX_THREADS
+  } catch (const std::invalid_argument& e) {  // settled by ParseOptions; kept for safety
     progress.Clear();
     std::fprintf(stderr, "rux: %s\n", e.what());
     exitStatus = kBadArguments;

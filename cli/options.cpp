@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "decimal.h"
 #include "output_pattern.h"
+#include <rux/threads.h>
 #include <rux/version.h>
 
 namespace rux_cli {
@@ -45,7 +47,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   NumberArgument count{"--count", "", 1, INT32_MAX};
   NumberArgument seed{"--seed", "", 0, 2147483646};
   NumberArgument randState{"--rand-state", "", 0, UINT32_MAX};
-  NumberArgument threads{"--threads", "", 0, 256};
+  std::string threadsText;
   app.add_option("NetSize", netSize.Text, "nodes of the finished network")->required()->type_name("INT");
   app.add_option("NLWs", nlws.Text, "local worlds seeded at the start")->required()->type_name("INT");
   app.add_option("NpLW", nplw.Text, "nodes in each seeded world")->required()->type_name("INT");
@@ -56,7 +58,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--rand-state", randState.Text,
                  "initial state of the 15-bit source (any 32-bit unsigned value)")
       ->type_name("INT");
-  app.add_option("--threads", threads.Text,
+  app.add_option("--threads", threadsText,
                  "threads for the long searches (0 .. 256; default 0: the environment variable "
                  "RUX_THREADS, else the threads of one shared cache, at most 8); the networks are the same "
                  "for every number")
@@ -103,11 +105,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     return kBadArguments;
   }
   // Every number is decimal, whatever CLI11 would make of "010" or "0x10".
-  int64_t countValue = o.Count, seedValue = o.Seed, randStateValue = o.RandState, threadsValue = o.Threads;
+  int64_t countValue = o.Count, seedValue = o.Seed, randStateValue = o.RandState;
   const std::pair<NumberArgument*, int64_t*> numbers[] = {
-      {&netSize, &o.NetSize}, {&nlws, &o.NLWs},          {&nplw, &o.NpLW},
-      {&count, &countValue},  {&seed, &seedValue},       {&randState, &randStateValue},
-      {&threads, &threadsValue}};
+      {&netSize, &o.NetSize}, {&nlws, &o.NLWs},    {&nplw, &o.NpLW},
+      {&count, &countValue},  {&seed, &seedValue}, {&randState, &randStateValue}};
   for (const auto& [argument, value] : numbers) {
     if (app.count(argument->Name) == 0) continue;
     const std::string numberProblem =
@@ -117,9 +118,19 @@ int ParseOptions(int argc, char** argv, Options& o) {
   o.Count = countValue;
   o.Seed = static_cast<uint32_t>(seedValue);
   o.RandState = static_cast<uint32_t>(randStateValue);
-  o.Threads = static_cast<int>(threadsValue);
   const std::string problem = rux::CheckArguments(o.NetSize, o.NLWs, o.NpLW);
   if (!problem.empty()) return Reject(problem);
+  // The thread count by the rule every front end shares, and RUX_THREADS
+  // without --threads, are settled here, before any output is opened.
+  if (app.count("--threads") > 0) {
+    const std::string threadsProblem = rux::ParseThreadCount("--threads", threadsText, o.Threads);
+    if (!threadsProblem.empty()) return Reject(threadsProblem);
+  }
+  try {
+    o.Threads = rux::ResolveThreadCount(o.Threads);
+  } catch (const std::invalid_argument& e) {
+    return Reject(e.what());
+  }
   o.OutputFormat = rux_output::FindFormat(format);
   if (app.count("--stats-format") > 0) o.Stats = true;
   o.StatsJson = statsFormat == "json";

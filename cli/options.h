@@ -24,7 +24,7 @@ struct Options {
   std::string Output;  // file name pattern; empty: standard output
   bool Stats = false;
   bool StatsJson = false;  // --stats-format json: one JSON line per network
-  int Threads = 0;  // 0: RUX_THREADS, else the default count
+  int Threads = 0;  // after ParseOptions, the count the runs use (see ResolveThreadCount)
   bool Progress = false;  // progress lines on stderr also when it is not a terminal
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host_interrupt.h"
+#include <rux/threads.h>
 
 #ifdef RUX_FAILURE_INJECTION
 // Test builds only: the test's allocator decides which allocations of this
@@ -80,7 +81,7 @@ bool ShapeAccepted(int nlhs, int nrhs, const EntryShape& shape) {
 }
 
 // Returns false, with the message set, when the call is rejected. May throw
-// std::bad_alloc.
+// std::bad_alloc, and std::invalid_argument for a bad RUX_THREADS.
 bool ReadCall(int nlhs, int nrhs, const mxArray* prhs[], const EntryShape& shape, Call& call, ErrorText& error) {
   if (!ShapeAccepted(nlhs, nrhs, shape)) {
     error.Set(kUsageId, shape.Usage);
@@ -99,6 +100,9 @@ bool ReadCall(int nlhs, int nrhs, const mxArray* prhs[], const EntryShape& shape
     if (!ReadStreamState(prhs[3], args.StreamState, error)) return false;
     args.HasStreamState = true;
   }
+  // RUX_THREADS is read once, here, with the other arguments: a bad value is
+  // refused before any output is made.
+  call.Options.Threads = rux::ResolveThreadCount(0);
   call.OutputCount = nlhs;
   call.Options.StopRequested = HostStopQuery();
   return true;

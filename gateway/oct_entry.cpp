@@ -25,6 +25,7 @@
 #include "host_interrupt.h"
 #include "oct_help.h"
 #include <rux/rux.h>
+#include <rux/threads.h>
 
 namespace {
 
@@ -115,6 +116,9 @@ octave_value MakeDenseNetwork(const octave_value_list& args, int nargout, int32_
   const rux::StopQuery stop = rux_gateway::HostStopQuery();
   rux::GenerateOptions options;
   options.StopRequested = stop;
+  // A bad RUX_THREADS is refused here, with the arguments, before the matrix
+  // is allocated.
+  options.Threads = rux::ResolveThreadCount(0);
   // An interrupt that came before the call started stops it as well.
   if (rux_gateway::HostInterruptPending()) throw rux::Interrupted();
   const size_t n = static_cast<size_t>(NetSize);

@@ -29,10 +29,10 @@ int64_t Count(py::handle value, const char* name, int64_t lo, int64_t hi) {
 }  // namespace
 
 py::list Ensemble(py::handle count, py::handle netsize, py::handle nlws, py::handle nplw, py::handle first,
-                  py::handle processes, int threads) {
+                  py::handle processes, py::handle threadsArgument) {
   PrepareThreadForExceptions();
   const Shape shape = ShapeFromArguments(netsize, nlws, nplw);
-  if (threads < 0) throw std::invalid_argument("threads must be at least 0");
+  const int threads = ThreadsArgument(threadsArgument);
   const int64_t start = JobIndex(first);
   const int64_t jobs = Count(count, "count", 0, kJobCount - start);
   int64_t workers = 1;

@@ -10,6 +10,7 @@ namespace ruxpy {
 // is 1; processes None takes min(count, os.cpu_count()). threads goes to each
 // call. Checks every argument before it starts a process.
 pybind11::list Ensemble(pybind11::handle count, pybind11::handle netsize, pybind11::handle nlws,
-                        pybind11::handle nplw, pybind11::handle first, pybind11::handle processes, int threads);
+                        pybind11::handle nplw, pybind11::handle first, pybind11::handle processes,
+                        pybind11::handle threads);
 
 }  // namespace ruxpy

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <rux/threads.h>
+
 #include "signal_stop.h"
 
 namespace py = pybind11;
@@ -66,10 +68,16 @@ rux::StreamState StateFromPair(py::handle pair) {
   return StateFromArguments(items[0], items[1]);
 }
 
+int ThreadsArgument(py::handle threads) {
+  const int64_t count = ClampedInteger(threads);
+  if (!rux::CheckThreadCount("threads", count).empty())
+    throw std::invalid_argument(rux::ThreadCountMessage("threads", py::str(threads)));
+  return static_cast<int>(count);
+}
+
 py::tuple StateToPair(rux::StreamState state) { return py::make_tuple(state.Seed, state.RandState); }
 
 rux::Network Generate(const Shape& shape, SharedStream& stream, int threads, py::handle progress) {
-  if (threads < 0) throw std::invalid_argument("threads must be at least 0");
   if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
     throw py::type_error("progress= takes a callable progress(done, total) or None");
   ProgressReport report{progress, shape.NetSize, 0};

@@ -23,6 +23,10 @@ rux::StreamState StateFromArguments(pybind11::handle seed, pybind11::handle rand
 rux::StreamState StateFromPair(pybind11::handle pair);
 pybind11::tuple StateToPair(rux::StreamState state);
 
+// A threads= argument (anything with __index__) by the rule every front end
+// shares (<rux/threads.h>); ValueError with its message otherwise.
+int ThreadsArgument(pybind11::handle threads);
+
 // Generates one network from stream with the GIL released. Ctrl-C on the
 // main thread stops the call and raises KeyboardInterrupt; progress (a
 // callable or None) hears progress(done, total) now and then, and once with

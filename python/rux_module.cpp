@@ -49,11 +49,12 @@ SharedStream& StreamArgument(py::handle stream, py::handle seed, std::unique_ptr
 }
 
 rux::Network GenerateFrom(py::handle netsize, py::handle nlws, py::handle nplw, py::handle stream,
-                          py::handle seed, int threads, py::handle progress) {
+                          py::handle seed, py::handle threads, py::handle progress) {
   PrepareThreadForExceptions();
   const Shape shape = ShapeFromArguments(netsize, nlws, nplw);
+  const int threadCount = ThreadsArgument(threads);
   std::unique_ptr<SharedStream> fresh;
-  return Generate(shape, StreamArgument(stream, seed, fresh), threads, progress);
+  return Generate(shape, StreamArgument(stream, seed, fresh), threadCount, progress);
 }
 
 std::string StreamRepr(py::handle self) {
@@ -110,9 +111,11 @@ PYBIND11_MODULE(rux, m) {
           "The state of the 15-bit source.")
       .def(
           "generate",
-          [](py::handle self, py::handle netsize, py::handle nlws, py::handle nplw, int threads, py::handle progress) {
+          [](py::handle self, py::handle netsize, py::handle nlws, py::handle nplw, py::handle threads,
+             py::handle progress) {
             SharedStream& stream = Str(self);
-            return Generate(ShapeFromArguments(netsize, nlws, nplw), stream, threads, progress);
+            const Shape shape = ShapeFromArguments(netsize, nlws, nplw);
+            return Generate(shape, stream, ThreadsArgument(threads), progress);
           },
           "netsize"_a, "nlws"_a, "nplw"_a, py::kw_only(), "threads"_a = 0, "progress"_a = py::none(),
           doc::kStreamGenerate)

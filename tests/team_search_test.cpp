@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #if defined(__linux__)
@@ -179,37 +180,61 @@ TEST(WorkerTeam, RefusedThreadsLeaveASmallerTeam) {
 }
 #endif
 
+// One rule for every front end: decimal digits only, 0 .. 256, nothing
+// around them; every refusal is the same message naming the source.
 TEST(ThreadCount, ParsesAndResolves) {
   struct Case {
     const char* text;
     bool ok;
     int count;
   };
-  const Case cases[] = {{"4", true, 4},   {" 12 ", true, 12}, {"0", true, 0},     {"256", true, 256},
-                        {"257", false, 0}, {"-1", false, 0},  {"", false, 0},     {"four", false, 0},
-                        {"4x", false, 0},  {"+4", false, 0},  {"1e3", false, 0}, {"99999999999999999999", false, 0}};
+  const Case cases[] = {{"4", true, 4},      {"0", true, 0},      {"256", true, 256},  {"007", true, 7},
+                        {" 12 ", false, 0},  {" 5", false, 0},    {"5 ", false, 0},    {"\t5", false, 0},
+                        {"5\n", false, 0},   {"257", false, 0},   {"-1", false, 0},    {"-0", false, 0},
+                        {"", false, 0},      {"four", false, 0},  {"4x", false, 0},    {"+4", false, 0},
+                        {"1e3", false, 0},   {"0x10", false, 0},  {"99999999999999999999", false, 0}};
+  const std::string message = "RUX_THREADS must be a whole number from 0 (the default count) to 256, not '";
   for (const Case& c : cases) {
     int count = -7;
-    EXPECT_EQ(rux::ParseThreadCount(c.text, count), c.ok) << c.text;
+    const std::string problem = rux::ParseThreadCount("RUX_THREADS", c.text, count);
+    EXPECT_EQ(problem.empty(), c.ok) << "'" << c.text << "'";
     if (c.ok) {
       EXPECT_EQ(count, c.count) << c.text;
+    } else {
+      EXPECT_EQ(problem, message + c.text + "'");
+      EXPECT_EQ(count, -7) << c.text;
     }
   }
+  EXPECT_EQ(rux::CheckThreadCount("threads", 256), "");
+  EXPECT_EQ(rux::CheckThreadCount("threads", 257),
+            "threads must be a whole number from 0 (the default count) to 256, not '257'");
+  EXPECT_NE(rux::CheckThreadCount("threads", -1), "");
+  EXPECT_NE(rux::CheckThreadCount("threads", int64_t{1} << 31), "");
+
   EXPECT_GE(rux::AvailableHardwareThreads(), 1);
   EXPECT_EQ(rux::ResolveThreadCount(3), 3);
-  EXPECT_EQ(rux::ResolveThreadCount(100000), rux::kMaxThreads);
-  EXPECT_THROW(rux::ResolveThreadCount(-1), std::invalid_argument);
+  EXPECT_EQ(rux::ResolveThreadCount(256), 256);
+  for (const int bad : {-1, 257, 100000}) {
+    try {
+      rux::ResolveThreadCount(bad);
+      ADD_FAILURE() << "Threads " << bad << " was accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), rux::CheckThreadCount("Threads", bad));
+    }
+  }
   setenv("RUX_THREADS", "5", 1);
   EXPECT_EQ(rux::ResolveThreadCount(0), 5);
   EXPECT_EQ(rux::ResolveThreadCount(2), 2);  // the caller's number comes first
   setenv("RUX_THREADS", "0", 1);
   EXPECT_EQ(rux::ResolveThreadCount(0), rux::DefaultThreadCount());
-  setenv("RUX_THREADS", "lots", 1);
-  try {
-    rux::ResolveThreadCount(0);
-    ADD_FAILURE() << "a bad RUX_THREADS was accepted";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("RUX_THREADS"), std::string::npos);
+  for (const char* bad : {"lots", " 5", "5 "}) {
+    setenv("RUX_THREADS", bad, 1);
+    try {
+      rux::ResolveThreadCount(0);
+      ADD_FAILURE() << "RUX_THREADS='" << bad << "' was accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), message + bad + "'");
+    }
   }
   unsetenv("RUX_THREADS");
   EXPECT_EQ(rux::ResolveThreadCount(0), rux::DefaultThreadCount());

@@ -15,7 +15,10 @@ namespace rux {
 namespace {
 
 std::string TooLargeMessage(int64_t NetSize, uint64_t bytes) {
-  const double MiB = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  // Through a signed count of KiB: a 32-bit x86 build converts an unsigned
+  // 64-bit number with an x87 addition, whose rounding the caller's x87
+  // precision would decide.
+  const double MiB = static_cast<double>(static_cast<int64_t>(bytes >> 10)) / 1024.0;
   char text[200];
   std::snprintf(text, sizeof text,
                 "a network of NetSize = %lld nodes needs at least %.1f %s, more than the system lets this "

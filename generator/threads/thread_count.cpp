@@ -16,18 +16,26 @@
 
 namespace rux {
 
-bool ParseThreadCount(const std::string& text, int& count) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return false;
-  const size_t last = text.find_last_not_of(" \t");
-  long value = 0;
-  for (size_t i = first; i <= last; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    value = value * 10 + (text[i] - '0');
-    if (value > kMaxThreads) return false;
+std::string ThreadCountMessage(const std::string& name, const std::string& value) {
+  return name + " must be a whole number from 0 (the default count) to " + std::to_string(kMaxThreads) +
+         ", not '" + value + "'";
+}
+
+std::string ParseThreadCount(const std::string& name, const std::string& text, int& count) {
+  int value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return ThreadCountMessage(name, text);
+    value = value * 10 + (digit - '0');
+    if (value > kMaxThreads) return ThreadCountMessage(name, text);
   }
-  count = static_cast<int>(value);
-  return true;
+  if (text.empty()) return ThreadCountMessage(name, text);
+  count = value;
+  return {};
+}
+
+std::string CheckThreadCount(const std::string& name, int64_t count) {
+  if (count < 0 || count > kMaxThreads) return ThreadCountMessage(name, std::to_string(count));
+  return {};
 }
 
 int AvailableHardwareThreads() {
@@ -47,13 +55,13 @@ int AvailableHardwareThreads() {
 }
 
 int ResolveThreadCount(int requested) {
-  if (requested < 0) throw std::invalid_argument("Threads must be 0 (automatic) or a positive number");
+  const std::string problem = CheckThreadCount("Threads", requested);
+  if (!problem.empty()) throw std::invalid_argument(problem);
   int count = requested;
   if (count == 0) {
     if (const char* text = std::getenv("RUX_THREADS")) {
-      if (!ParseThreadCount(text, count))
-        throw std::invalid_argument("RUX_THREADS must be a whole number from 0 (the default count) to " +
-                                    std::to_string(kMaxThreads) + ", not '" + text + "'");
+      const std::string badVariable = ParseThreadCount("RUX_THREADS", text, count);
+      if (!badVariable.empty()) throw std::invalid_argument(badVariable);
     }
   }
   if (count == 0) count = DefaultThreadCount();

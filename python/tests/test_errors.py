@@ -49,6 +49,23 @@ def test_bad_options(kwargs, error):
     assert rux.get_state() == (123, 456)
 
 
+@pytest.mark.parametrize("threads", [-1, 257, 10**6, 2**31, 2**64])
+def test_thread_counts_outside_the_range(threads):
+    """threads= by the rule of every front end: 0 .. 256, refused with the
+    same message as --threads and RUX_THREADS, never cut to the range."""
+    message = f"threads must be a whole number from 0 (the default count) to 256, not '{threads}'"
+    stream = rux.Stream(seed=9)
+    rux.set_state((123, 456))
+    for call in (lambda: rux.generate(10, 2, 3, threads=threads),
+                 lambda: stream.generate(10, 2, 3, threads=threads),
+                 lambda: rux.ensemble(2, 10, 2, 3, threads=threads)):
+        with pytest.raises(ValueError, match="^" + message.replace("(", r"\(").replace(")", r"\)") + "$"):
+            call()
+    assert stream.state == (9, 1) and rux.get_state() == (123, 456)
+    assert (rux.generate(10, 2, 3, seed=1, threads=256).edges.tobytes()
+            == rux.generate(10, 2, 3, seed=1, threads=1).edges.tobytes())
+
+
 @pytest.mark.parametrize("args", [(10.0, 2, 3), ("10", 2, 3), (None, 2, 3)])
 def test_arguments_must_be_integers(args):
     with pytest.raises(TypeError):

@@ -45,18 +45,29 @@ else
   echo "skipped: address-space limits (the tool cannot run under a 1 GB limit here)"
 fi
 
-refused() {  # refused DESCRIPTION MESSAGE-PART COMMAND...
-  local what=$1 part=$2
-  shift 2
+# Bad counts: one rule and one message for --threads and RUX_THREADS, found
+# with the other arguments, so status 2 with no output and no state line, also
+# for an output FIFO that has no reader (it is never opened).
+refused() {  # refused DESCRIPTION SOURCE VALUE COMMAND...
+  local what=$1 source=$2 value=$3
+  shift 3
   "$@" >"$tmp/out" 2>"$tmp/err"
   local status=$?
   [ "$status" -eq 2 ] || fail "$what: exit status $status, expected 2"
   [ ! -s "$tmp/out" ] || fail "$what: wrote to stdout"
-  grep -q -- "$part" "$tmp/err" || fail "$what: no message naming $part: $(cat "$tmp/err")"
+  grep -q '^state ' "$tmp/err" && fail "$what: printed a state line"
+  [ "$(cat "$tmp/err")" = "rux: $source must be a whole number from 0 (the default count) to 256, not '$value'" ] ||
+    fail "$what: message '$(cat "$tmp/err")'"
 }
-refused "--threads 257" "--threads" "$rux" 100 2 3 --threads 257
-refused "--threads -1" "--threads" "$rux" 100 2 3 --threads -1
-refused "--threads x" "--threads" "$rux" 100 2 3 --threads x
-refused "RUX_THREADS=many" "RUX_THREADS" env RUX_THREADS=many "$rux" 100 2 3
-refused "RUX_THREADS=-3" "RUX_THREADS" env RUX_THREADS=-3 "$rux" 100 2 3
+for value in 257 -1 x ' 5' '5 ' '' 1e2; do
+  refused "--threads '$value'" --threads "$value" "$rux" 100 2 3 --threads "$value"
+done
+tab=$(printf '\t')
+for value in many -3 257 ' 5' '5 ' "${tab}5" ' 7 ' abc; do
+  refused "RUX_THREADS='$value'" RUX_THREADS "$value" env RUX_THREADS="$value" "$rux" 10 2 3
+done
+mkfifo "$tmp/fifo"
+refused "RUX_THREADS=abc with a FIFO output" RUX_THREADS abc \
+  timeout 20 env RUX_THREADS=abc "$rux" 10 2 3 --output "$tmp/fifo"
+refused "--threads 257 with a FIFO output" --threads 257 timeout 20 "$rux" 10 2 3 --threads 257 --output "$tmp/fifo"
 finish

@@ -107,15 +107,21 @@ def main():
             check(high - below * MB)
         print(f"{name}{args}: fits from about {high // MB} MB of address space")
         larger, slacks = LARGER[name]
+        tried = 0
         for limit in (high + slack for slack in slacks):
             (failed, after), links = octave_run(octave, module_dir, name, [larger, args], limit)
             what = f"under {limit // MB} MB after {name}{larger} ({failed})"
             print(f"{name}{args} {what}: {after}")
+            if failed == "ok":
+                continue  # it fitted after all: not a case for this check
+            tried += 1
             if failed != "rux:outOfMemory":
                 failures.append(f"{name}{larger} under {limit // MB} MB: {failed}, not rux:outOfMemory")
             if after != "ok" or links != chained:
                 failures.append(f"{name}{args} {what}: {after}"
                                 + ("" if links == chained else ", and the next call did not continue the stream"))
+        if tried == 0:
+            failures.append(f"{name}{larger} fitted under every limit of the check after a failed call")
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

@@ -13,9 +13,22 @@ function test_threads(cli)
            'RUX_THREADS=%s: state %s, the tool ends at "%s"', counts{k}, mat2str(state), after);
   end
   clear rux
-  setenv('RUX_THREADS', 'lots');
-  message = mex_error('rux', 1, {10, 2, 3});
-  assert(~isempty(strfind(message, 'RUX_THREADS')), 'a bad RUX_THREADS gave "%s"', message);
+  % A bad value, by the rule of every front end (no spaces around the
+  % number), is refused with the other arguments: before the output is made,
+  % so also for a matrix that could never be made (320 GB).
+  bad = {'lots', ' 7 ', '5 ', '257'};
+  calls = {{'rux', {10, 2, 3}}, {'rux', {200000, 2, 3}}, {'ruxsparse', {10, 2, 3}}, ...
+           {'ruxsparse', {10, 2, 3, [5 6]}}};
+  for k = 1:numel(bad)
+    setenv('RUX_THREADS', bad{k});
+    expected = ['RUX_THREADS must be a whole number from 0 (the default count) to 256, not ''' bad{k} ''''];
+    for c = 1:numel(calls)
+      [message, identifier] = mex_error(calls{c}{1}, 1, calls{c}{2});
+      what = sprintf('RUX_THREADS=''%s'', %s(%s)', bad{k}, calls{c}{1}, mat2str(calls{c}{2}{1}));
+      assert(strcmp(identifier, 'rux:badArgument'), '%s: identifier %s (%s)', what, identifier, message);
+      assert(~isempty(strfind(message, expected)), '%s: "%s"', what, message);
+    end
+  end
   unsetenv('RUX_THREADS');
   [nets, ~] = cli_networks(cli, '10 2 3');
   check_network(rux(10, 2, 3), nets{1}, 10, 'first call after the refused one');

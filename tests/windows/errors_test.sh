@@ -47,4 +47,15 @@ awk '/^# /{n++} n==2' "$work/two" >> "$work/expected"
 expect "rejected calls raise their error and leave the stream alone" "$work/script" "$work/expected" \
   's/^error\( \[rux:outOfMemory\]\)\?: .*out of memory.*/error: (out of memory)/I'
 
+# A bad RUX_THREADS (the rule of every front end: nothing around the number)
+# is refused with the other arguments, before the output is made: also for a
+# matrix the host could never make.
+for value in abc ' 5' 257; do
+  message="[$bad]: RUX_THREADS must be a whole number from 0 (the default count) to 256, not '$value'"
+  printf 'call 1 10 2 3\ncall 1 200000 2 3\n' > "$work/script"
+  printf 'error %s\nerror %s\n' "$message" "$message" > "$work/expected"
+  RUX_THREADS=$value expect "RUX_THREADS='$value' is refused before the output is made" "$work/script" \
+    "$work/expected"
+done
+
 finish

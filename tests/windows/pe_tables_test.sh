@@ -48,6 +48,20 @@ for name in "${needed[@]}"; do
   grep -q " $name\$" <<< "$imports" || fail "does not import $name"
 done
 
+# The 32-bit module does its floating-point arithmetic with SSE2, never on the
+# x87 unit, whose rounding the caller's precision setting would decide: no x87
+# arithmetic instruction in the module's own functions (those of rux's
+# namespaces and mexFunction; the linked-in C runtime keeps its own), and
+# SSE2 double arithmetic where the generator computes.
+if [ "$format" = pei-i386 ]; then
+  code=$("$objdump" -d "$module" | awk '/^[0-9a-f]+ <.*>:$/ {own = $2 ~ /rux|mexFunction/; name = $2; next}
+                                         own {print name "\t" $0}')
+  x87=$(grep -E $'\tf(add|sub|mul|div|iadd|isub|imul|idiv|sqrt|prem|scale|rndint)[a-z0-9]*( |$)' <<< "$code" |
+        cut -f1 | sort | uniq -c) || true
+  [ -z "$x87" ] || fail "x87 arithmetic in the module's own code: $(echo $x87)"
+  grep -Eq $'\t(add|sub|mul|div)sd ' <<< "$code" || fail "no SSE2 double arithmetic found in the module's own code"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed for $module"
   exit 1

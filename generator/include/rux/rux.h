@@ -138,12 +138,12 @@ struct GenerateOptions {
   ProgressObserver Progress;
   // Polled often enough that a stop takes effect within about 0.1 s.
   StopQuery StopRequested;
-  // Worker threads for the long searches: 0 takes the environment variable
-  // RUX_THREADS (a whole number 0 .. 256; any other value makes the call
-  // throw std::invalid_argument), or else the threads of one shared cache
-  // that the process may run on, at most 8 (docs/threads.md); 1 is the
-  // sequential path, which starts no thread; more than 256 counts as 256; negative is refused. The
-  // network and the final stream never depend on this number.
+  // Worker threads for the long searches, 0 .. 256: 0 takes the environment
+  // variable RUX_THREADS (the same rule), or else the threads of one shared
+  // cache that the process may run on, at most 8 (docs/threads.md); 1 is the
+  // sequential path, which starts no thread. Anything else makes the call
+  // throw std::invalid_argument (see <rux/threads.h>). The network and the
+  // final stream never depend on this number.
   int Threads = 0;
 };
 
@@ -151,7 +151,7 @@ struct GenerateOptions {
 // state after the call. The sizes are taken in 64 bits and checked by
 // CheckArguments, so a value beyond the 32-bit range is refused, never
 // truncated. Throws std::invalid_argument (with the message of CheckArguments
-// or CheckStreamState, or one that names RUX_THREADS; no draw made) for
+// or CheckStreamState, or of ResolveThreadCount; no draw made) for
 // arguments the generator does not accept, NetworkTooLarge at once for a
 // network that cannot fit, std::bad_alloc when memory runs out later and
 // Interrupted when stopped; in all these cases stream is left unchanged.

@@ -7,6 +7,10 @@
 //                      now on (Ctrl-C during a call); 0: never
 //   polls              prints "polls N", the calls of utIsInterruptPending
 //                      since the last interrupt command
+//   x87precision BITS  from now on the calls run with the precision of this
+//                      thread's x87 unit (its control word) set to 24, 53 or
+//                      64 bits, as a library the host loads may do; the host
+//                      itself prints at its usual setting
 //
 // An ARG is a double scalar (10, 10.9, -5, 1e12, NaN, Inf, -Inf), a double row
 // [10,20] or the empty [], or a scalar of another kind: int32:10, complex:10,
@@ -158,6 +162,20 @@ static void PrintOutput(int k, const mxArray* a) {
   printf("\n");
 }
 
+static int call_precision_bits;  // 0: the calls keep the thread's setting
+
+static unsigned short X87Control(void) {
+  unsigned short control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+static void SetX87Control(unsigned short control) { __asm__ volatile("fldcw %0" : : "m"(control)); }
+
+static unsigned short WithPrecision(unsigned short control, int bits) {
+  return (unsigned short)((control & ~0x300u) | (bits == 24 ? 0x000u : bits == 53 ? 0x200u : 0x300u));
+}
+
 static void RunCall(MexFunction fn, char* rest) {
   char* token = strtok(rest, " \t");
   if (!token) {
@@ -175,7 +193,10 @@ static void RunCall(MexFunction fn, char* rest) {
   // MATLAB always passes at least one output slot (for ans).
   mxArray* plhs[kMaxArgs + 1] = {0};
   const unsigned long before = HostLastSerial();
+  const unsigned short control = X87Control();
+  if (call_precision_bits != 0) SetX87Control(WithPrecision(control, call_precision_bits));
   const bool returned = HostCallMex(fn, nlhs, plhs, nrhs, prhs);
+  SetX87Control(control);
   const unsigned long created = HostLastSerial() - before;
   const int left = HostLiveArraysAfter(before);
   const int slots = nlhs > 1 ? nlhs : 1;
@@ -239,6 +260,8 @@ int main(int argc, char** argv) {
       RunCall(fn, line + 4);
     } else if (strncmp(line, "interrupt ", 10) == 0) {
       HostSetInterruptAfterPolls(atol(line + 10));
+    } else if (strncmp(line, "x87precision ", 13) == 0) {
+      call_precision_bits = atoi(line + 13);
     } else if (strcmp(line, "polls") == 0) {
       printf("polls %ld\n", HostInterruptPolls());
     } else if (strcmp(line, "reload") == 0) {
