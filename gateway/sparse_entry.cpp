@@ -6,9 +6,10 @@
 // and links only.
 //
 // Without state0 the module's own stream is used and moves on; with state0
-// (a 1x2 double [Seed RandState]) the network comes from that state and the
-// module's stream stays where it is. state is the stream state after the call;
-// worlds is a NetSize x 1 double column with the 1-based world of every node.
+// (two doubles [Seed RandState], as a 1x2 row or any other two-element shape)
+// the network comes from that state and the module's stream stays where it
+// is. state is the stream state after the call; worlds is a NetSize x 1 double
+// column with the 1-based world of every node.
 #include "mex.h"
 
 #include <algorithm>

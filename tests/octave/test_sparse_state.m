@@ -16,6 +16,7 @@ function test_sparse_state(cli)
   end
   % A column works as well; a single output is the matrix alone.
   assert(isequal(ruxsparse(40, 3, 4, state0.'), S), 'state0 as a column');
+  assert(isequal(ruxsparse(40, 3, 4, reshape(state0, 1, 1, 2)), S), 'state0 as a 1x1x2 array');
 
   % The module stream did not move: its calls give the tool's networks from
   % the load state, and state is where the tool stands after them.
