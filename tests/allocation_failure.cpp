@@ -21,5 +21,16 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// The nothrow form (the generator's memory check reserves through it).
+// libstdc++'s own already forwards to the form above; it is spelled out so
+// that a sanitizer, which intercepts it, does not pair its block with the
+// replaced delete below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

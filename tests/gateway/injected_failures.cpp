@@ -45,6 +45,17 @@ void* operator new(std::size_t size) {
   if (Bytes > Peak) Peak = Bytes;
   return block;
 }
+// The nothrow form (the generator's memory check reserves through it).
+// libstdc++'s own already forwards to the form above; it is spelled out so
+// that a sanitizer, which intercepts it, does not pair its block with the
+// replaced delete below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 void* operator new[](std::size_t size) { return operator new(size); }
 void operator delete(void* block) noexcept {
   if (block != nullptr) {
