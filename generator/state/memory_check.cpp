@@ -49,9 +49,15 @@ void CheckNetworkFits(int64_t NetSize, int64_t NpLW) {
   const uint64_t bytes = NetworkTooLarge::MinimumBytes(NetSize, NpLW);
   if (bytes > std::numeric_limits<size_t>::max()) throw NetworkTooLarge(NetSize, bytes);
   // Reserved and released untouched: only whether the system hands it out
-  // counts, which costs no more than mapping and unmapping the block.
-  void* block = ::operator new(static_cast<size_t>(bytes), std::nothrow);
-  if (block == nullptr) throw NetworkTooLarge(NetSize, bytes);
+  // counts, which costs no more than mapping and unmapping the block. The
+  // throwing form, so that a program that replaces operator new and delete
+  // (to count or to fail allocations) sees a matching pair.
+  void* block = nullptr;
+  try {
+    block = ::operator new(static_cast<size_t>(bytes));
+  } catch (const std::bad_alloc&) {
+    throw NetworkTooLarge(NetSize, bytes);
+  }
 #if defined(__GNUC__)
   asm volatile("" : : "r"(block) : "memory");  // keeps the pair from being optimised away
 #endif
