@@ -15,12 +15,19 @@ if [ $# -ne 3 ]; then
   echo "usage: ./run.sh [NETSIZE NLWS NPLW]   (default: 10 2 3)" >&2
   exit 2
 fi
+# Numbers as Octave reads them (10, 1e3, 2.5, +5). The MEX modules truncate
+# each toward zero; so does this, and both Octave and the command-line
+# fallback get the same decimal integers and make the same network. Numbers
+# beyond 2^53 pass as written, and both refuse them as out of range.
+numbers=()
 for value in "$@"; do
   if ! [[ $value =~ ^[-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?$ ]]; then
     echo "run.sh: '$value' is not a number" >&2
     exit 2
   fi
+  numbers+=("$(awk -v v="$value" 'BEGIN { x = int(v + 0); if (x > -2^53 && x < 2^53) printf "%.0f", (x == 0 ? 0 : x); else printf "%s", v }')")
 done
+set -- "${numbers[@]}"
 NetSize=$1 NLWs=$2 NpLW=$3
 small=30      # networks up to this many nodes also get their matrix printed
 dense_max=20000

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the tests need (as root), builds the project twice (Release,
-# and with AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
+# Installs what the tests need (as root), then builds and tests in four passes:
+#   1. Release in build/: every test (ctest), the Python module's and the
+#      Octave tests included, and the build switches' library-only build;
+#   2. the Windows MEX files under Wine (tests/windows/run.sh; skipped with one
+#      line when the cross compilers or Wine are missing);
+#   3. ThreadSanitizer in build-tsan/: the threaded tests;
+#   4. AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/: every test
+#      that the sanitized build can run.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -12,13 +12,13 @@ namespace ruxpy {
 // std::terminate; this destructor lets it pass.
 class GilReleased {
  public:
-  GilReleased() : State_(PyEval_SaveThread()) {}
-  ~GilReleased() noexcept(false) { PyEval_RestoreThread(State_); }
+  GilReleased() : state_(PyEval_SaveThread()) {}
+  ~GilReleased() noexcept(false) { PyEval_RestoreThread(state_); }
   GilReleased(const GilReleased&) = delete;
   GilReleased& operator=(const GilReleased&) = delete;
 
  private:
-  PyThreadState* State_;
+  PyThreadState* state_;
 };
 
 inline bool InterpreterFinalizing() {

@@ -31,21 +31,21 @@ const bool kForkHandlerInstalled = pthread_atfork(nullptr, nullptr, CountFork) =
 }  // namespace
 
 void SharedStream::ThrowIfHeldByThisThread() const {
-  if (Holder_.load() == std::this_thread::get_id())
+  if (holder_.load() == std::this_thread::get_id())
     throw std::runtime_error("this stream is in use by a call that this thread is making");
 }
 
 bool SharedStream::TryTake() {
   const uint64_t now = ForkGeneration.load();
   uint64_t seen = 0;
-  if (TakenIn_.compare_exchange_strong(seen, now)) {
-    Holder_ = std::this_thread::get_id();
+  if (takenIn_.compare_exchange_strong(seen, now)) {
+    holder_ = std::this_thread::get_id();
     return true;
   }
   // Taken in a parent process by a thread that the child lacks (the forking
   // thread itself, the only one the child kept, still holds it).
-  if (seen != now && Holder_.load() != ForkingThread.load() && TakenIn_.compare_exchange_strong(seen, now)) {
-    Holder_ = std::this_thread::get_id();
+  if (seen != now && holder_.load() != ForkingThread.load() && takenIn_.compare_exchange_strong(seen, now)) {
+    holder_ = std::this_thread::get_id();
     return true;
   }
   return false;
@@ -67,8 +67,8 @@ void SharedStream::Take() {
 }
 
 void SharedStream::Give() {
-  Holder_ = std::thread::id();
-  TakenIn_.store(0);
+  holder_ = std::thread::id();
+  takenIn_.store(0);
 }
 
 rux::StreamState SharedStream::State() {

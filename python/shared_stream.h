@@ -15,7 +15,7 @@ namespace ruxpy {
 
 class SharedStream {
  public:
-  explicit SharedStream(rux::StreamState state) : State_(state) {}
+  explicit SharedStream(rux::StreamState state) : state_(state) {}
   SharedStream(const SharedStream&) = delete;
   SharedStream& operator=(const SharedStream&) = delete;
 
@@ -45,9 +45,9 @@ class SharedStream {
   // which a thread took it. A process forked while one of its threads held
   // the stream sees an older generation: that thread does not exist in the
   // child, so the child may take the stream over instead of waiting for ever.
-  std::atomic<uint64_t> TakenIn_{0};
-  std::atomic<std::thread::id> Holder_{};
-  rux::StreamState State_;
+  std::atomic<uint64_t> takenIn_{0};
+  std::atomic<std::thread::id> holder_{};
+  rux::StreamState state_;
 };
 
 // The stream that calls without a stream of their own continue; it starts
@@ -63,7 +63,7 @@ void SharedStream::WithState(Use&& use) {
     ~Release() { stream.Give(); }
   } release{*this};
   GilReleased unlocked;
-  use(State_);
+  use(state_);
 }
 
 }  // namespace ruxpy

@@ -29,7 +29,8 @@ fi
 # run_sh: ./run.sh 10 2 3 in the copy, with an empty HOME and nothing of the
 # caller's build environment.
 run_sh() {
-  (cd "$copy" && env -u CMAKE_GENERATOR -u CMAKE_BUILD_PARALLEL_LEVEL HOME="$tmp/home" ./run.sh 10 2 3) \
+  [ $# -gt 0 ] || set -- 10 2 3
+  (cd "$copy" && env -u CMAKE_GENERATOR -u CMAKE_BUILD_PARALLEL_LEVEL HOME="$tmp/home" ./run.sh "$@") \
     >"$tmp/out" 2>"$tmp/err"
 }
 "$rux" 10 2 3 >"$tmp/cli" 2>/dev/null
@@ -60,5 +61,13 @@ else
 $(cat "$tmp/out")"
   grep -qxF "build/rux 10 2 3 (command-line tool)" "$tmp/out" || fail "./run.sh did not fall back to the tool"
   [ "$(awk '$1 == "links" { print $2 }' "$tmp/out")" = "$links" ] || fail "the fallback's network differs from the tool's"
+fi
+# The fallback takes every number the check lets through for Octave, and
+# truncates it toward zero as the MEX modules do.
+if ! run_sh 1e1 +2 3.7; then
+  fail "./run.sh 1e1 +2 3.7 without mex.h failed: $(cat "$tmp/err")"
+else
+  grep -qxF "build/rux 10 2 3 (command-line tool)" "$tmp/out" || fail "./run.sh 1e1 +2 3.7 did not reach the tool as 10 2 3"
+  [ "$(awk '$1 == "links" { print $2 }' "$tmp/out")" = "$links" ] || fail "./run.sh 1e1 +2 3.7 made another network"
 fi
 finish
