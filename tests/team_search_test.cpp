@@ -140,12 +140,12 @@ TEST(TeamSearch, WorkerFailureReachesTheCaller) {
 
 #if RUX_HAS_THREADS
 // Threads that the system refuses leave a smaller team, down to the caller
-// alone, whose members still have distinct numbers below its size and run
+// alone, whose workers still have distinct numbers below its size and run
 // the jobs.
 TEST(WorkerTeam, RefusedThreadsLeaveASmallerTeam) {
   static int allowed = 0;
-  const auto startSome = [](rux::WorkerTeam& team, int member) {
-    return member <= allowed && rux::WorkerTeam::StartThread(team, member);
+  const auto startSome = [](rux::WorkerTeam& team, int worker) {
+    return worker <= allowed && rux::WorkerTeam::StartThread(team, worker);
   };
   for (const int workers : {0, 1, 3}) {
     allowed = workers;
@@ -157,23 +157,23 @@ TEST(WorkerTeam, RefusedThreadsLeaveASmallerTeam) {
     } seen;
     for (int round = 0; round < 200; ++round) {
       team.Run(
-          [](void* context, int member) {
+          [](void* context, int worker) {
             auto& s = *static_cast<Seen*>(context);
-            if (member < 0 || member >= 8) {
+            if (worker < 0 || worker >= 8) {
               s.Outside.fetch_add(1);
               return;
             }
-            s.Counts[member].fetch_add(1);
+            s.Counts[worker].fetch_add(1);
           },
           &seen);
     }
     EXPECT_EQ(seen.Outside.load(), 0);
     EXPECT_EQ(seen.Counts[0].load(), 200) << "the caller runs every job";
-    for (int member = 1; member < 8; ++member) {
-      if (member >= team.Size()) {
-        EXPECT_EQ(seen.Counts[member].load(), 0) << "member " << member << " of a team of " << team.Size();
+    for (int worker = 1; worker < 8; ++worker) {
+      if (worker >= team.Size()) {
+        EXPECT_EQ(seen.Counts[worker].load(), 0) << "worker " << worker << " of a team of " << team.Size();
       } else {
-        EXPECT_LE(seen.Counts[member].load(), 200) << "member " << member << " ran a job twice";
+        EXPECT_LE(seen.Counts[worker].load(), 200) << "worker " << worker << " ran a job twice";
       }
     }
   }

@@ -13,23 +13,23 @@ WorkerTeam::WorkerTeam(int size, StartWorker start) {
   if (start == nullptr) start = &WorkerTeam::StartThread;
   const int workers = size > 1 ? size - 1 : 0;
   try {
-    Threads.reserve(static_cast<size_t>(workers));
+    threads_.reserve(static_cast<size_t>(workers));
   } catch (const std::bad_alloc&) {
     return;  // no room even for the list: the caller works alone
   }
-  for (int member = 1; member <= workers; ++member)
-    if (!start(*this, member)) break;  // no more threads to be had: work with those started
+  for (int worker = 1; worker <= workers; ++worker)
+    if (!start(*this, worker)) break;  // no more threads to be had: work with those started
 #else
   (void)size, (void)start;
 #endif
 }
 
 #if RUX_HAS_THREADS
-bool WorkerTeam::StartThread(WorkerTeam& team, int member) {
+bool WorkerTeam::StartThread(WorkerTeam& team, int worker) {
 #if RUX_WORKER_PTHREADS
-  // Each thread takes its member number from the team: the numbers of the
+  // Each thread takes its worker number from the team: the numbers of the
   // threads started are 1 .. Size() - 1, whatever order they run in.
-  (void)member;
+  (void)worker;
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   size_t bytes = kWorkerStackBytes;
@@ -38,18 +38,18 @@ bool WorkerTeam::StartThread(WorkerTeam& team, int member) {
 #endif
   auto entry = [](void* context) -> void* {
     WorkerTeam& self = *static_cast<WorkerTeam*>(context);
-    self.WorkerLoop(self.MembersStarted.fetch_add(1) + 1);
+    self.WorkerLoop(self.workersStarted_.fetch_add(1) + 1);
     return nullptr;
   };
   pthread_t thread;
   const bool started = pthread_attr_setstacksize(&attributes, bytes) == 0 &&
                        pthread_create(&thread, &attributes, entry, &team) == 0;
   pthread_attr_destroy(&attributes);
-  if (started) team.Threads.push_back(thread);  // reserved: cannot throw
+  if (started) team.threads_.push_back(thread);  // reserved: cannot throw
   return started;
 #else
   try {
-    team.Threads.emplace_back([&team, member] { team.WorkerLoop(member); });
+    team.threads_.emplace_back([&team, worker] { team.WorkerLoop(worker); });
     return true;
   } catch (const std::system_error&) {
     return false;
@@ -63,42 +63,42 @@ bool WorkerTeam::StartThread(WorkerTeam& team, int member) {
 WorkerTeam::~WorkerTeam() {
 #if RUX_HAS_THREADS
   {
-    std::lock_guard<std::mutex> guard(Lock);
-    Stopping.store(true);
-    Generation.store(Generation.load() + 1);
+    std::lock_guard<std::mutex> guard(lock_);
+    stopping_.store(true);
+    generation_.store(generation_.load() + 1);
   }
-  Wake.notify_all();
+  wake_.notify_all();
 #if RUX_WORKER_PTHREADS
-  for (const pthread_t thread : Threads) pthread_join(thread, nullptr);
+  for (const pthread_t thread : threads_) pthread_join(thread, nullptr);
 #else
-  for (std::thread& thread : Threads) thread.join();
+  for (std::thread& thread : threads_) thread.join();
 #endif
 #endif
 }
 
 void WorkerTeam::Finish(std::exception_ptr error) {
   if (!error) return;
-  CancelFlag.store(true);
+  cancelFlag_.store(true);
 #if RUX_HAS_THREADS
-  std::lock_guard<std::mutex> guard(Lock);
+  std::lock_guard<std::mutex> guard(lock_);
 #endif
-  if (!FirstError) FirstError = error;
+  if (!firstError_) firstError_ = error;
 }
 
 void WorkerTeam::Run(Job job, void* context) {
-  CurrentJob = job;
-  CurrentContext = context;
-  CancelFlag.store(false);
-  FirstError = nullptr;
-  const uint64_t generation = Generation.load() + 1;
-  OpenJob.store(generation);
+  currentJob_ = job;
+  currentContext_ = context;
+  cancelFlag_.store(false);
+  firstError_ = nullptr;
+  const uint64_t generation = generation_.load() + 1;
+  openJob_.store(generation);
   // Seen by a worker that is about to sleep, or the worker sees the new
-  // Generation (both orders are sequentially consistent).
-  Generation.store(generation);
+  // generation_ (both orders are sequentially consistent).
+  generation_.store(generation);
 #if RUX_HAS_THREADS
-  if (Sleepers.load() > 0) {
-    std::lock_guard<std::mutex> guard(Lock);
-    Wake.notify_all();
+  if (sleepers_.load() > 0) {
+    std::lock_guard<std::mutex> guard(lock_);
+    wake_.notify_all();
   }
 #endif
   try {
@@ -107,17 +107,17 @@ void WorkerTeam::Run(Job job, void* context) {
     Finish(std::current_exception());
   }
   // A worker counts itself in before it looks whether the job is still
-  // open, so after the close every member is counted or stays out.
-  OpenJob.store(0);
-  SpinUntil([&] { return Active.load(std::memory_order_acquire) == 0; });
-  if (FirstError) std::rethrow_exception(FirstError);
+  // open, so after the close every worker is counted or stays out.
+  openJob_.store(0);
+  SpinUntil([&] { return active_.load(std::memory_order_acquire) == 0; });
+  if (firstError_) std::rethrow_exception(firstError_);
 }
 
 #if RUX_HAS_THREADS
-void WorkerTeam::WorkerLoop(int member) {
+void WorkerTeam::WorkerLoop(int worker) {
   uint64_t seen = 0;
   for (;;) {
-    auto started = [&] { return Generation.load() != seen; };
+    auto started = [&] { return generation_.load() != seen; };
     const auto idleSince = std::chrono::steady_clock::now();
     for (uint32_t spins = 0; !started(); ++spins) {
       SpinPause();
@@ -126,22 +126,22 @@ void WorkerTeam::WorkerLoop(int member) {
         std::this_thread::yield();
         continue;
       }
-      std::unique_lock<std::mutex> guard(Lock);
-      Sleepers.fetch_add(1);
-      Wake.wait(guard, started);
-      Sleepers.fetch_sub(1);
+      std::unique_lock<std::mutex> guard(lock_);
+      sleepers_.fetch_add(1);
+      wake_.wait(guard, started);
+      sleepers_.fetch_sub(1);
     }
-    seen = Generation.load();
-    if (Stopping.load()) return;
-    Active.fetch_add(1);
-    if (OpenJob.load() == seen) {
+    seen = generation_.load();
+    if (stopping_.load()) return;
+    active_.fetch_add(1);
+    if (openJob_.load() == seen) {
       try {
-        CurrentJob(CurrentContext, member);
+        currentJob_(currentContext_, worker);
       } catch (...) {
         Finish(std::current_exception());
       }
     }
-    Active.fetch_sub(1, std::memory_order_release);
+    active_.fetch_sub(1, std::memory_order_release);
   }
 }
 #endif

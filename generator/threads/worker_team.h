@@ -1,5 +1,5 @@
 // A team of threads that a call starts for its long searches and stops when
-// it ends. Member 0 is the calling thread; the others spin between jobs,
+// it ends. Worker 0 is the calling thread; the others spin between jobs,
 // because a sleeping thread takes tens of microseconds to wake and a search
 // is worth splitting from a few tens of microseconds on. After a longer idle
 // spell they sleep.
@@ -69,63 +69,63 @@ constexpr size_t kWorkerStackBytes = size_t{256} << 10;
 
 class WorkerTeam {
  public:
-  using Job = void (*)(void* context, int member);
-  // Starts worker number member of team (StartThread does); false when the
+  using Job = void (*)(void* context, int worker);
+  // Starts the worker numbered worker of team (StartThread does); false when the
   // system refuses the thread.
-  using StartWorker = bool (*)(WorkerTeam& team, int member);
+  using StartWorker = bool (*)(WorkerTeam& team, int worker);
 
   // Starts up to size - 1 threads, each with a stack of kWorkerStackBytes; a
-  // team has fewer members, down to the caller alone, when the system refuses
+  // team has fewer workers, down to the caller alone, when the system refuses
   // a thread (a call's result never depends on the count). start is for tests.
   explicit WorkerTeam(int size, StartWorker start = nullptr);
   ~WorkerTeam();
   WorkerTeam(const WorkerTeam&) = delete;
   WorkerTeam& operator=(const WorkerTeam&) = delete;
 
-  int Size() const { return static_cast<int>(Threads.size()) + 1; }
+  int Size() const { return static_cast<int>(threads_.size()) + 1; }
 
   // Runs job(context, 0) on the calling thread and job(context, m) on every
   // worker m that picks the job up before the caller's part returns; returns
   // when all those have returned. A worker that the system kept off its
   // processor meanwhile skips the job, so jobs must do right with any number
-  // of members. When a member throws, Cancelled() turns true for the others,
+  // of workers. When a worker throws, Cancelled() turns true for the others,
   // and Run rethrows the first exception once all have returned. Jobs must
   // poll Cancelled() in their loops and waits.
   void Run(Job job, void* context);
-  bool Cancelled() const { return CancelFlag.load(std::memory_order_relaxed); }
+  bool Cancelled() const { return cancelFlag_.load(std::memory_order_relaxed); }
 
  #if RUX_HAS_THREADS
   // The way the team starts its workers unless told otherwise.
-  static bool StartThread(WorkerTeam& team, int member);
+  static bool StartThread(WorkerTeam& team, int worker);
 #endif
 
  private:
 #if RUX_HAS_THREADS
-  void WorkerLoop(int member);
+  void WorkerLoop(int worker);
 #endif
   void Finish(std::exception_ptr error);
 
 #if RUX_WORKER_PTHREADS
-  std::vector<pthread_t> Threads;
+  std::vector<pthread_t> threads_;
 #elif RUX_HAS_THREADS
-  std::vector<std::thread> Threads;
+  std::vector<std::thread> threads_;
 #else
-  std::vector<int> Threads;  // always empty
+  std::vector<int> threads_;  // always empty
 #endif
-  Job CurrentJob = nullptr;
-  void* CurrentContext = nullptr;
-  std::atomic<uint64_t> Generation{0};  // one more for every job, and for the stop
-  std::atomic<uint64_t> OpenJob{0};     // the Generation of the job workers may join, or 0
-  std::atomic<int> Active{0};           // workers inside the current job
-  std::atomic<int> Sleepers{0};
-  std::atomic<bool> CancelFlag{false};
-  std::atomic<bool> Stopping{false};  // set before the last Generation
-  std::atomic<int> MembersStarted{0};
+  Job currentJob_ = nullptr;
+  void* currentContext_ = nullptr;
+  std::atomic<uint64_t> generation_{0};  // one more for every job, and for the stop
+  std::atomic<uint64_t> openJob_{0};     // the generation_ of the job workers may join, or 0
+  std::atomic<int> active_{0};           // workers inside the current job
+  std::atomic<int> sleepers_{0};
+  std::atomic<bool> cancelFlag_{false};
+  std::atomic<bool> stopping_{false};  // set before the last generation_
+  std::atomic<int> workersStarted_{0};
 #if RUX_HAS_THREADS
-  std::mutex Lock;  // guards the sleep and FirstError
-  std::condition_variable Wake;
+  std::mutex lock_;  // guards the sleep and firstError_
+  std::condition_variable wake_;
 #endif
-  std::exception_ptr FirstError;
+  std::exception_ptr firstError_;
 };
 
 }  // namespace rux
