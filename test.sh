@@ -66,7 +66,7 @@ fi
 echo "== ThreadSanitizer build and the threaded tests"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUX_SANITIZE_THREAD=ON
 cmake --build build-tsan -j "$jobs" --target rux_tests rux_differential_tests
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Threads|TeamSearch|ThreadCount|ModuleStream)[.]'
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^(Threads|TeamSearch|WorkerTeam|ThreadCount|ModuleStream)[.]'
 
 # Last, so that the output ends with the test runner's summary.
 echo "== Sanitizer build (address, undefined) and tests"
