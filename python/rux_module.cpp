@@ -126,8 +126,9 @@ PYBIND11_MODULE(rux, m) {
       .def(
           "__eq__",
           [](py::handle self, py::handle other) -> py::object {
+            SharedStream& stream = Str(self);
             if (!py::isinstance<SharedStream>(other)) return NotImplemented();
-            return py::bool_(Str(self).State() == Str(other).State());
+            return py::bool_(stream.State() == Str(other).State());
           },
           doc::kStreamEq)
       .def("__reduce__",
@@ -160,8 +161,9 @@ PYBIND11_MODULE(rux, m) {
       .def(
           "__eq__",
           [](py::handle self, py::handle other) -> py::object {
+            const rux::Network& net = Net(self);
             if (!py::isinstance<rux::Network>(other)) return NotImplemented();
-            return py::bool_(SameNetwork(Net(self), Net(other)));
+            return py::bool_(SameNetwork(net, Net(other)));
           },
           doc::kNetworkEq)
       .def("__hash__", [](py::handle self) { return NetworkHash(Net(self)); }, doc::kNetworkHash)

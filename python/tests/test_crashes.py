@@ -136,6 +136,30 @@ CASES = {
     "out of memory converting on another thread": (OUT_OF_MEMORY.format(convert=True, on_thread=True, megabytes=100),
                                                     "MemoryError True"),
 }
+# Every method and property of an object made by __new__ raises, whichever
+# front end added it (the calls need plausible arguments to get that far).
+EVERY_METHOD_OF_AN_EMPTY_OBJECT = """
+import io, rux
+arguments = {"write": (io.BytesIO(),), "generate": (10, 2, 3), "__eq__": (None,)}
+results = set()
+for cls in (rux.Network, rux.Stream):
+    empty = cls.__new__(cls)
+    for name in sorted(vars(cls)):
+        if name.startswith("_") and name not in ("__len__", "__repr__", "__eq__", "__hash__", "__reduce__"):
+            continue
+        attribute = vars(cls)[name]
+        if attribute is None or name == "job":  # Stream.__hash__ is None; job is a static method
+            continue
+        try:
+            value = getattr(empty, name)
+            if callable(value):
+                value(*arguments.get(name, ()))
+            results.add(name + " did not raise")
+        except TypeError as error:
+            results.add("ok" if "holds nothing" in str(error) else name + ": " + str(error))
+print(sorted(results))
+"""
+CASES["every method of an object made by __new__"] = (EVERY_METHOD_OF_AN_EMPTY_OBJECT, "['ok']")
 CASES.update({"exit during calls %d" % i: (EXIT_DURING_CALLS.format(delay=0.3 + 0.05 * i), "exit") for i in range(4)})
 
 
@@ -145,3 +169,4 @@ def test_ends_cleanly(name):
     run = run_python(textwrap.dedent(code), timeout=60)
     assert run.returncode == 0, run.stdout + run.stderr
     assert run.stdout.strip() == expected, run.stderr
+
