@@ -20,7 +20,7 @@ class Stop(Exception):
 @pytest.mark.parametrize("where", ["stream", "module", "thread"])
 def test_reports_come_on_the_calling_thread_and_end_at_netsize(where):
     calls = []
-    record = lambda done, total: calls.append((done, total, threading.get_ident(), time.perf_counter()))
+    record = lambda done, total: calls.append((done, total, threading.get_ident()))
     expected = rux.Stream(9).generate(*SHAPE)
     stream = rux.Stream(9)
     caller = []
@@ -33,20 +33,23 @@ def test_reports_come_on_the_calling_thread_and_end_at_netsize(where):
         else:
             caller.append(stream.generate(*SHAPE, progress=record))
 
+    start = time.perf_counter()
     if where == "thread":
         worker = threading.Thread(target=run)
         worker.start()
         worker.join()
     else:
         run()
+    seconds = time.perf_counter() - start
     ident, net = caller
     assert net == expected
     assert len(calls) >= 3, calls  # the call takes a second or more
     done = [c[0] for c in calls]
     assert done == sorted(done) and done[-1] == SHAPE[0] and done[-2] < SHAPE[0]
     assert {c[1] for c in calls} == {SHAPE[0]} and {c[2] for c in calls} == {ident}
-    gaps = [b[3] - a[3] for a, b in zip(calls[:-2], calls[1:-1])]
-    assert min(gaps) >= 0.09  # about ten a second at most
+    # The reports during growth come at least 0.1 s apart by the call's own
+    # clock, the first 0.1 s after the start, so no more of them fit in it.
+    assert len(calls) - 1 <= seconds / 0.1, (len(calls), seconds)
 
 
 @pytest.mark.parametrize("at_end", [False, True])
