@@ -166,7 +166,9 @@ CASES.update({"exit during calls %d" % i: (EXIT_DURING_CALLS.format(delay=0.3 + 
 @pytest.mark.parametrize("name", sorted(CASES))
 def test_ends_cleanly(name):
     code, expected = CASES[name]
-    run = run_python(textwrap.dedent(code), timeout=60)
+    # Generous: some cases grow a network of 10^6 nodes first, which takes a
+    # minute or more on a busy machine; a hang still ends the test.
+    run = run_python(textwrap.dedent(code), timeout=300)
     assert run.returncode == 0, run.stdout + run.stderr
     assert run.stdout.strip() == expected, run.stderr
 
