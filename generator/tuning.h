@@ -65,10 +65,14 @@ constexpr int kSearchPatience = 64;
 // The most threads a call uses when it names no count (the default also
 // stays within the threads of one last-level cache and the process's
 // affinity mask). On the 15-thread development machine, shared with other
-// work, 15 threads were slower than 8 in every run: 3 x 10^5; 10,5 took 10.8,
-// 11.4 and 10.8 s with 15 threads against 9.4, 7.6 and 9.0 s with 8 (alternating
-// runs of the tool, load 11 to 52), and the first design's table on an idle
-// machine gave 10^6; 10,5 40.4 s with 8 against 50.8 s with 15.
+// work, 15 threads were slower than 8 whenever the machine was busy: 3 x 10^5;
+// 10,5 took 10.8, 11.4 and 10.8 s with 15 threads against 9.4, 7.6 and 9.0 s
+// with 8 (alternating runs of the tool, load 11 to 52), and 10^6; 10,5 183.9 s
+// against 62.7 s (bench/run_thread_benchmarks.sh, load 59 to 101). In a
+// quieter run (load 11 to 15) 8 threads were the fastest at 3 x 10^5; 10,5
+// (6.06 s against 6.29 s with 15) and within 2% of 15 at 10^6; 10,5 (35.26 s
+// against 34.53 s); the first design's table on an idle machine gave 10^6;
+// 10,5 40.4 s with 8 against 50.8 s with 15.
 constexpr int kMostDefaultThreads = 8;
 
 // How long an idle worker spins before it sleeps: a sleeping thread takes tens
