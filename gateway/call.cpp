@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host_interrupt.h"
+#include "truncated_argument.h"
 #include <rux/threads.h>
 
 #ifdef RUX_FAILURE_INJECTION
@@ -38,15 +39,7 @@ const char* ShapeRule(const mxArray* input) {
 bool ReadArgument(const mxArray* input, const char* name, int32_t& value, ErrorText& error) {
   const char* rule = ShapeRule(input);
   if (rule == nullptr && mxGetNumberOfElements(input) < 1) rule = "must have at least one element";
-  if (rule == nullptr) {
-    const double truncated = std::trunc(mxGetPr(input)[0]);
-    if (!std::isfinite(truncated))
-      rule = "must be finite";
-    else if (truncated < INT32_MIN || truncated > INT32_MAX)
-      rule = "must lie in the 32-bit signed range";
-    else
-      value = static_cast<int32_t>(truncated);
-  }
+  if (rule == nullptr) rule = TruncatedArgument(mxGetPr(input)[0], value);
   if (rule == nullptr) return true;
   std::snprintf(error.Text, sizeof error.Text, "%s %s", name, rule);
   error.Id = kBadArgumentId;

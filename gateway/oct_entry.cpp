@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "host_interrupt.h"
+#include "truncated_argument.h"
 #include "oct_help.h"
 #include <rux/rux.h>
 #include <rux/threads.h>
@@ -75,15 +76,7 @@ bool ReadArgument(const octave_value& input, const char* name, int32_t& value, C
     rule = "must not be sparse";
   else if (input.numel() < 1)
     rule = "must have at least one element";
-  if (rule == nullptr) {
-    const double truncated = std::trunc(input.array_value()(0));
-    if (!std::isfinite(truncated))
-      rule = "must be finite";
-    else if (truncated < INT32_MIN || truncated > INT32_MAX)
-      rule = "must lie in the 32-bit signed range";
-    else
-      value = static_cast<int32_t>(truncated);
-  }
+  if (rule == nullptr) rule = rux_gateway::TruncatedArgument(input.array_value()(0), value);
   if (rule == nullptr) return true;
   error.Set("rux:badArgument", std::string(name) + " " + rule);
   return false;

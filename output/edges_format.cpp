@@ -1,19 +1,17 @@
 // edges: a "# network k of c: N nodes, M links" line, then one "i j" line per
-// link, 0-based, i < j, in the links' order.
+// link, 0-based, i < j, in the links' order: the plain edge list under a
+// header line.
 #include "formats.h"
 
 namespace rux_output {
+
+void WritePlainEdges(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label);
 
 void WriteEdges(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label) {
   out.Text("# network " + std::to_string(label.Index) + " of " + std::to_string(label.Count) +
            ": " + std::to_string(net.NetSize) + " nodes, " + std::to_string(net.Links.size()) +
            " links\n");
-  for (const rux::Link& link : net.Links) {
-    out.Number(link.Low);
-    out.Char(' ');
-    out.Number(link.High);
-    out.Char('\n');
-  }
+  WritePlainEdges(out, net, label);
 }
 
 }  // namespace rux_output

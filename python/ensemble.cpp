@@ -12,21 +12,6 @@
 namespace py = pybind11;
 
 namespace ruxpy {
-namespace {
-
-int64_t Count(py::handle value, const char* name, int64_t lo, int64_t hi) {
-  if (!PyIndex_Check(value.ptr())) throw py::type_error(std::string(name) + " must be an int");
-  const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-  if (!integer) throw py::error_already_set();
-  int overflow = 0;
-  const long long v = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
-  if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
-  if (overflow != 0 || v < lo || v > hi)
-    throw std::invalid_argument(std::string(name) + " must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
-  return v;
-}
-
-}  // namespace
 
 py::list Ensemble(py::handle count, py::handle netsize, py::handle nlws, py::handle nplw, py::handle first,
                   py::handle processes, py::handle threadsArgument) {
@@ -34,13 +19,13 @@ py::list Ensemble(py::handle count, py::handle netsize, py::handle nlws, py::han
   const Shape shape = ShapeFromArguments(netsize, nlws, nplw);
   const int threads = ThreadsArgument(threadsArgument);
   const int64_t start = JobIndex(first);
-  const int64_t jobs = Count(count, "count", 0, kJobCount - start);
+  const int64_t jobs = IntegerIn(count, "count", 0, kJobCount - start);
   int64_t workers = 1;
   if (processes.is_none()) {
     const py::object cpus = py::module_::import("os").attr("cpu_count")();
     workers = std::min<int64_t>(jobs, cpus.is_none() ? 1 : cpus.cast<int64_t>());
   } else {
-    workers = Count(processes, "processes", 1, 4096);
+    workers = IntegerIn(processes, "processes", 1, 4096);
   }
 
   py::list streams;

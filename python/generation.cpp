@@ -40,6 +40,18 @@ uint32_t Unsigned32(py::handle value, const char* name, const std::string& messa
 
 }  // namespace
 
+int64_t IntegerIn(py::handle value, const std::string& what, int64_t lo, int64_t hi) {
+  if (!PyIndex_Check(value.ptr())) throw py::type_error(what + " must be an int");
+  const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!integer) throw py::error_already_set();
+  int overflow = 0;
+  const long long v = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
+  if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
+  if (overflow != 0 || v < lo || v > hi)
+    throw std::invalid_argument(what + " must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
+  return v;
+}
+
 Shape ShapeFromArguments(py::handle netsize, py::handle nlws, py::handle nplw) {
   const int64_t n = ClampedInteger(netsize), l = ClampedInteger(nlws), p = ClampedInteger(nplw);
   const std::string problem = rux::CheckArguments(n, l, p);

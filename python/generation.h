@@ -2,6 +2,7 @@
 #pragma once
 
 #include <pybind11/pybind11.h>
+#include <string>
 #include <rux/rux.h>
 
 #include "shared_stream.h"
@@ -11,6 +12,11 @@ namespace ruxpy {
 struct Shape {
   int32_t NetSize, NLWs, NpLW;
 };
+
+// A Python integer (anything with __index__) in lo .. hi: TypeError
+// "<what> must be an int" when it is none, ValueError "<what> must lie in
+// lo .. hi" outside the range.
+int64_t IntegerIn(pybind11::handle value, const std::string& what, int64_t lo, int64_t hi);
 
 // Python integers (anything with __index__) to a shape the generator
 // accepts; ValueError with the library's message otherwise.

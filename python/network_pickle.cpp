@@ -12,6 +12,8 @@
 
 #include <pybind11/numpy.h>
 
+#include "generation.h"
+
 namespace py = pybind11;
 
 namespace ruxpy {
@@ -22,17 +24,7 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 // An integer field of a state; TypeError when it is not an integer,
 // ValueError outside lo .. hi.
 int64_t Field(py::handle value, const char* name, int64_t lo, int64_t hi) {
-  if (!PyIndex_Check(value.ptr()))
-    throw py::type_error(std::string("a network's ") + name + " must be an int");
-  const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-  if (!integer) throw py::error_already_set();
-  int overflow = 0;
-  const long long v = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
-  if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
-  if (overflow != 0 || v < lo || v > hi)
-    throw std::invalid_argument(std::string("a network's ") + name + " must lie in " + std::to_string(lo) +
-                                " .. " + std::to_string(hi));
-  return v;
+  return IntegerIn(value, std::string("a network's ") + name, lo, hi);
 }
 
 template <typename T>

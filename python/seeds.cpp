@@ -28,15 +28,7 @@ rux::StreamState JobState(int64_t index) {
 }
 
 int64_t JobIndex(py::handle index) {
-  if (!PyIndex_Check(index.ptr())) throw py::type_error("a job index is an int");
-  const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(index.ptr()));
-  if (!integer) throw py::error_already_set();
-  int overflow = 0;
-  const long long value = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
-  if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
-  if (overflow != 0 || value < 0 || value >= kJobCount)
-    throw std::invalid_argument("a job index must lie in 0 .. " + std::to_string(kJobCount - 1));
-  return value;
+  return IntegerIn(index, "a job index", 0, kJobCount - 1);
 }
 
 rux::StreamState StateFromSeed(py::handle seed) {
