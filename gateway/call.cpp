@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "host_interrupt.h"
-#include "truncated_argument.h"
 #include <rux/threads.h>
 
 #ifdef RUX_FAILURE_INJECTION
@@ -141,9 +140,7 @@ void ErrorText::Set(const char* id, const char* text) {
 
 void SetOutOfMemory(ErrorText& error, int32_t NetSize) {
   error.Id = kOutOfMemoryId;
-  std::snprintf(error.Text, sizeof error.Text,
-                "Out of memory: a network of NetSize = %ld nodes does not fit in the memory available",
-                static_cast<long>(NetSize));
+  std::snprintf(error.Text, sizeof error.Text, kOutOfMemoryFormat, static_cast<long>(NetSize));
 }
 
 void EnsureHostCopyFits(std::initializer_list<size_t> blocks) {

@@ -7,16 +7,12 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "entry_rules.h"
 #include "mex.h"
 #include <rux/rux.h>
 
 namespace rux_gateway {
 
-// The identifiers of the errors a call raises.
-constexpr char kUsageId[] = "rux:usage";
-constexpr char kBadArgumentId[] = "rux:badArgument";
-constexpr char kOutOfMemoryId[] = "rux:outOfMemory";
-constexpr char kInterruptedId[] = "rux:interrupted";
 
 struct ErrorText {
   const char* Id = "";

@@ -15,7 +15,7 @@
 
 namespace {
 
-const rux_gateway::EntryShape kShape{"Input 3 paras, e.g., A = rux(NetSize, NLWs, NpLW); ...", false, 0};
+const rux_gateway::EntryShape kShape{rux_gateway::kRuxUsage, false, 0};
 
 // NetSize x NetSize doubles, or null when the host cannot provide them. Octave
 // raises its own error from inside the creation call when its allocation

@@ -23,14 +23,12 @@
 #include <utility>
 
 #include "host_interrupt.h"
-#include "truncated_argument.h"
+#include "entry_rules.h"
 #include "oct_help.h"
 #include <rux/rux.h>
 #include <rux/threads.h>
 
 namespace {
-
-constexpr char kUsage[] = "Input 3 paras, e.g., A = rux(NetSize, NLWs, NpLW); ...";
 
 // The allocator that Octave's double arrays release their storage with.
 template <typename A>
@@ -78,7 +76,7 @@ bool ReadArgument(const octave_value& input, const char* name, int32_t& value, C
     rule = "must have at least one element";
   if (rule == nullptr) rule = rux_gateway::TruncatedArgument(input.array_value()(0), value);
   if (rule == nullptr) return true;
-  error.Set("rux:badArgument", std::string(name) + " " + rule);
+  error.Set(rux_gateway::kBadArgumentId, std::string(name) + " " + rule);
   return false;
 }
 
@@ -94,7 +92,7 @@ void ZeroInSlices(double* A, size_t elements, const rux::StopQuery& stop) {
 // NetSize is set as soon as it is read, for the out-of-memory message.
 octave_value MakeDenseNetwork(const octave_value_list& args, int nargout, int32_t& NetSize, CallError& error) {
   if (args.length() != 3 || nargout < 1) {
-    error.Set("rux:usage", kUsage);
+    error.Set(rux_gateway::kUsageId, rux_gateway::kRuxUsage);
     return octave_value();
   }
   int32_t NLWs = 0, NpLW = 0;
@@ -103,7 +101,7 @@ octave_value MakeDenseNetwork(const octave_value_list& args, int nargout, int32_
     return octave_value();
   const std::string problem = rux::CheckArguments(NetSize, NLWs, NpLW);
   if (!problem.empty()) {
-    error.Set("rux:badArgument", problem);
+    error.Set(rux_gateway::kBadArgumentId, problem);
     return octave_value();
   }
   const rux::StopQuery stop = rux_gateway::HostStopQuery();
@@ -146,12 +144,13 @@ DEFUN_DLD(rux, args, nargout, kRuxHelp) {
   try {
     A = MakeDenseNetwork(args, nargout, NetSize, error);
   } catch (const std::bad_alloc&) {
-    error.Set("rux:outOfMemory", "Out of memory: a network of NetSize = " + std::to_string(NetSize) +
-                                     " nodes does not fit in the memory available");
+    char text[160];
+    std::snprintf(text, sizeof text, rux_gateway::kOutOfMemoryFormat, static_cast<long>(NetSize));
+    error.Set(rux_gateway::kOutOfMemoryId, text);
   } catch (const rux::Interrupted&) {
-    error.Set("rux:interrupted", "interrupted");
+    error.Set(rux_gateway::kInterruptedId, "interrupted");
   } catch (const std::invalid_argument& rejected) {
-    error.Set("rux:badArgument", rejected.what());
+    error.Set(rux_gateway::kBadArgumentId, rejected.what());
   }
   // Raised once everything the call held is released; "%s" keeps the text
   // from being read as a format.
