@@ -17,6 +17,7 @@
 #include "progress.h"
 #include <rux/rux.h>
 #include "signals.h"
+#include "state_links.h"
 #include <rux/statistics.h>
 
 #include "stats_json.h"
@@ -76,14 +77,20 @@ void Run(const Options& o, ProgressDisplay& progress, BufferedWriter& stdoutWrit
     options.StopRequested = stopRequested;
     options.Threads = o.Threads;
     const rux::StreamState from = rux::GetStreamState();
-    const rux::Network net = rux::MakeNetwork(NetSize, NLWs, NpLW, options);
-    progress.Clear();
     const rux_output::NetworkLabel label{k, o.Count, NLWs, NpLW};
-    if (networkOut) o.OutputFormat->Write(*networkOut, net, label);
-    if (file) file->Finish();
     if (o.Stats) {
+      const rux::Network net = rux::MakeNetwork(NetSize, NLWs, NpLW, options);
+      progress.Clear();
+      if (networkOut) o.OutputFormat->Write(*networkOut, net, label);
+      if (file) file->Finish();
       const rux::NetworkStatistics stats = rux::ComputeStatistics(net, stopRequested);
       stdoutWriter.Text(o.StatsJson ? StatsJson(stats, label, from) : StatsReport(stats, label));
+    } else {
+      // Written straight from the generator's lists: no copy of the links.
+      const rux::NetworkRows rows = rux::MakeNetworkRows(NetSize, NLWs, NpLW, options);
+      progress.Clear();
+      o.OutputFormat->Write(*networkOut, rux_output::StateLinks(rows), label);
+      if (file) file->Finish();
     }
     // Each network reaches stdout before the next is generated: a closed pipe
     // stops the run at once, and the resume state below is true.

@@ -5,13 +5,13 @@
 
 namespace rux_output {
 
-void WritePlainEdges(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label);
+void WritePlainEdges(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label);
 
-void WriteEdges(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label) {
+void WriteEdges(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label) {
   out.Text("# network " + std::to_string(label.Index) + " of " + std::to_string(label.Count) +
-           ": " + std::to_string(net.NetSize) + " nodes, " + std::to_string(net.Links.size()) +
+           ": " + std::to_string(links.NetSize()) + " nodes, " + std::to_string(links.LinkCount()) +
            " links\n");
-  WritePlainEdges(out, net, label);
+  WritePlainEdges(out, links, label);
 }
 
 }  // namespace rux_output

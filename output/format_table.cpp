@@ -3,10 +3,10 @@
 namespace rux_output {
 
 // The writers, one file each.
-void WriteEdges(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label);
-void WritePlainEdges(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label);
-void WriteMatrixMarket(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label);
-void WriteGraphML(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label);
+void WriteEdges(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label);
+void WritePlainEdges(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label);
+void WriteMatrixMarket(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label);
+void WriteGraphML(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label);
 
 const std::vector<Format>& FormatTable() {
   static const std::vector<Format> table = {

@@ -9,6 +9,7 @@
 
 #include <rux/rux.h>
 
+#include "link_source.h"
 #include "output_buffer.h"
 
 namespace rux_output {
@@ -22,11 +23,11 @@ struct NetworkLabel {
   int32_t NpLW;
 };
 
-using FormatWriter = void (*)(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label);
+using FormatWriter = void (*)(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label);
 
 struct Format {
   std::string_view Name;
-  FormatWriter Write;
+  FormatWriter WriteLinks;
   // Whether the networks of a run may follow one another in one file (the
   // format marks where each begins); otherwise each needs a file of its own.
   bool SharesFile;
@@ -34,6 +35,13 @@ struct Format {
   // does not record.
   bool NamesShape;
   std::string_view Description;  // for --help
+
+  void Write(OutputBuffer& out, const LinkSource& links, const NetworkLabel& label) const {
+    WriteLinks(out, links, label);
+  }
+  void Write(OutputBuffer& out, const rux::Network& net, const NetworkLabel& label) const {
+    WriteLinks(out, NetworkLinks(net), label);
+  }
 };
 
 // Every format, the default first.
@@ -43,8 +51,8 @@ const std::vector<Format>& FormatTable();
 const Format* FindFormat(std::string_view name);
 
 // "rux 10 2 3, network 1 of 1": the call a network came from, for headers.
-inline std::string NetworkOrigin(const rux::Network& net, const NetworkLabel& label) {
-  return "rux " + std::to_string(net.NetSize) + " " + std::to_string(label.NLWs) + " " +
+inline std::string NetworkOrigin(const LinkSource& links, const NetworkLabel& label) {
+  return "rux " + std::to_string(links.NetSize()) + " " + std::to_string(label.NLWs) + " " +
          std::to_string(label.NpLW) + ", network " + std::to_string(label.Index) + " of " +
          std::to_string(label.Count);
 }

@@ -5,13 +5,15 @@
 
 namespace rux_output {
 
-void WritePlainEdges(OutputBuffer& out, const rux::Network& net, const NetworkLabel& /*label*/) {
-  for (const rux::Link& link : net.Links) {
-    out.Number(link.Low);
-    out.Char(' ');
-    out.Number(link.High);
-    out.Char('\n');
-  }
+void WritePlainEdges(OutputBuffer& out, const LinkSource& links, const NetworkLabel& /*label*/) {
+  links.ForEachRow([&out](int32_t low, const int32_t* highs, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+      out.Number(low);
+      out.Char(' ');
+      out.Number(highs[k]);
+      out.Char('\n');
+    }
+  });
 }
 
 }  // namespace rux_output

@@ -4,6 +4,7 @@
 
 #include "model/build_network.h"
 #include "model/events.h"
+#include "model/sorted_rows.h"
 #include "draws/random_stream.h"
 #include "draws/selection.h"
 #include "state/memory_check.h"
@@ -62,25 +63,20 @@ void RunGrowthIteration(NetworkState& S) {
   }
 }
 
-// The links of S sorted as Network holds them; S's lists are released on the
-// way to keep the peak low.
+// The links of S sorted as Network holds them; what only the growth needed
+// is released first, so that the copy adds to less.
 Network CollectLinks(NetworkState& S) {
+  ReleaseGrowthStructures(S);
   Network net;
   net.NetSize = S.NetSize;
   net.WorldCount = S.WorldCount;
-  size_t linkEnds = 0;
-  for (const NodeRecord& x : S.Nodes) linkEnds += static_cast<size_t>(x.ListSize);
-  net.Links.reserve(linkEnds / 2);
-  std::vector<int32_t> higher;
-  for (int32_t i = 0; i < S.NetSize; ++i) {
-    // Sorting the list of a node of high degree is work of its own.
-    StopCheck(S, ListReadWork(S, i));
-    higher.clear();
-    for (int32_t j : LinksOf(S, i))
-      if (j > i) higher.push_back(j);
-    std::sort(higher.begin(), higher.end());
-    for (int32_t j : higher) net.Links.push_back({i, j});
-  }
+  net.Links.reserve(static_cast<size_t>(CountLinks(S)));
+  ForEachSortedRow(
+      // Sorting the list of a node of high degree is work of its own.
+      S, [&S](int32_t i) { StopCheck(S, ListReadWork(S, i)); },
+      [&net](int32_t low, const int32_t* highs, size_t count) {
+        for (size_t k = 0; k < count; ++k) net.Links.push_back({low, highs[k]});
+      });
   net.NodeWorld.resize(S.Nodes.size());
   for (size_t i = 0; i < S.Nodes.size(); ++i) net.NodeWorld[i] = S.Nodes[i].World;
   return net;
@@ -151,6 +147,26 @@ Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW, const GenerateO
   Network net = MakeNetwork(NetSize, NLWs, NpLW, stream, options);
   lock.SetState(stream);
   return net;
+}
+
+NetworkRows MakeNetworkRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamState& stream,
+                            const GenerateOptions& options) {
+  const CallSizes n = CheckedSizes(NetSize, NLWs, NpLW);
+  NetworkState S = BuildNetwork(n.NetSize, n.NLWs, n.NpLW, stream, options);
+  S.StopRequested = nullptr;  // the caller's query may not outlive this call
+  ReleaseGrowthStructures(S);
+  const StreamState after = S.Stream;
+  NetworkRows rows(std::move(S));
+  stream = after;
+  return rows;
+}
+
+NetworkRows MakeNetworkRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, const GenerateOptions& options) {
+  ModuleStreamLock lock;
+  StreamState stream = lock.State();
+  NetworkRows rows = MakeNetworkRows(NetSize, NLWs, NpLW, stream, options);
+  lock.SetState(stream);
+  return rows;
 }
 
 void FillAdjacencyRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, int32_t* const* AdjRows) {

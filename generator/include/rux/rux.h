@@ -7,12 +7,15 @@
 // from a stream that the caller holds.
 //
 // The calls: MakeNetwork returns a Network (from the caller's stream or from
-// the module-level one); FillAdjacencyRows fills a caller's table of dense
-// rows from the module-level stream.
+// the module-level one); MakeNetworkRows the same network held as the
+// generator built it, for writing it out with less memory; FillAdjacencyRows
+// fills a caller's table of dense rows from the module-level stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -161,6 +164,46 @@ struct GenerateOptions {
 // The same, continuing the module-level stream (see GetStreamState).
 [[nodiscard]] Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW,
                                   const GenerateOptions& options = {});
+
+struct NetworkState;
+
+// A generated network still held as the generator built it, for a front end
+// that writes the links out without a second copy of them all (a Network
+// holds 8 bytes per link beside the generator's own lists). It hands out the
+// same links, in the same order, as MakeNetwork's Network.Links. Move-only;
+// it releases the generator's storage when it goes.
+class NetworkRows {
+ public:
+  explicit NetworkRows(NetworkState&& state);
+  NetworkRows(NetworkRows&&) noexcept;
+  NetworkRows& operator=(NetworkRows&&) noexcept;
+  ~NetworkRows();
+
+  [[nodiscard]] int32_t NetSize() const;
+  [[nodiscard]] int32_t WorldCount() const;
+  [[nodiscard]] int64_t LinkCount() const;
+  // The world of node 0 .. NetSize - 1 (Network.NodeWorld[node]).
+  [[nodiscard]] int32_t NodeWorld(int32_t node) const;
+
+  // Calls row(Low, Highs, Count) for every node Low with a neighbour above it,
+  // in ascending order of Low: Highs are its Count neighbours above Low in
+  // ascending order, valid only during that call. Taken row after row, these
+  // are exactly the links of Network.Links. May be called any number of times.
+  using RowVisitor = std::function<void(int32_t Low, const int32_t* Highs, size_t Count)>;
+  void ForEachRow(const RowVisitor& row) const;
+
+ private:
+  std::unique_ptr<NetworkState> state_;
+  int64_t linkCount_ = 0;
+};
+
+// The network MakeNetwork would return, from the same stream and with the same
+// errors and guarantees, held as NetworkRows.
+[[nodiscard]] NetworkRows MakeNetworkRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamState& stream,
+                                          const GenerateOptions& options = {});
+// The same, continuing the module-level stream.
+[[nodiscard]] NetworkRows MakeNetworkRows(int64_t NetSize, int64_t NLWs, int64_t NpLW,
+                                          const GenerateOptions& options = {});
 
 // Fills a row table from the module-level stream: AdjRows holds NetSize rows
 // of NetSize cells, all 0 on entry; cell [i][j] is set to 1 for every link

@@ -1,0 +1,29 @@
+#include <utility>
+
+#include "model/sorted_rows.h"
+#include <rux/rux.h>
+
+namespace rux {
+
+void ReleaseGrowthStructures(NetworkState& S) {
+  std::vector<WorldRecord>().swap(S.WorldTable);
+  std::vector<double>().swap(S.WorldCum);
+  S.Team.reset();
+}
+
+NetworkRows::NetworkRows(NetworkState&& state)
+    : state_(std::make_unique<NetworkState>(std::move(state))), linkCount_(CountLinks(*state_)) {}
+NetworkRows::NetworkRows(NetworkRows&&) noexcept = default;
+NetworkRows& NetworkRows::operator=(NetworkRows&&) noexcept = default;
+NetworkRows::~NetworkRows() = default;
+
+int32_t NetworkRows::NetSize() const { return state_->NetSize; }
+int32_t NetworkRows::WorldCount() const { return state_->WorldCount; }
+int64_t NetworkRows::LinkCount() const { return linkCount_; }
+int32_t NetworkRows::NodeWorld(int32_t node) const { return state_->Nodes[static_cast<size_t>(node)].World; }
+
+void NetworkRows::ForEachRow(const RowVisitor& row) const {
+  ForEachSortedRow(*state_, [](int32_t) {}, row);
+}
+
+}  // namespace rux

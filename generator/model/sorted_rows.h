@@ -1,0 +1,43 @@
+// The links of a finished state in the order a Network lists them: for each
+// node Low in ascending order, its neighbours above Low in ascending order.
+// Every way the links leave the state (MakeNetwork's copy, NetworkRows'
+// rows) goes through here, so they cannot differ.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "state/network_state.h"
+
+namespace rux {
+
+// Calls row(Low, Highs, Count) for every node with a neighbour above it;
+// before each node, beforeNode(Low) (a stop check, for one).
+template <typename BeforeNode, typename Row>
+void ForEachSortedRow(const NetworkState& S, BeforeNode beforeNode, Row row) {
+  std::vector<int32_t> higher;
+  for (int32_t i = 0; i < S.NetSize; ++i) {
+    beforeNode(i);
+    higher.clear();
+    for (int32_t j : LinksOf(S, i))
+      if (j > i) higher.push_back(j);
+    if (higher.empty()) continue;
+    std::sort(higher.begin(), higher.end());
+    row(i, higher.data(), higher.size());
+  }
+}
+
+// Half the list entries: every link is in the lists of both its ends.
+inline int64_t CountLinks(const NetworkState& S) {
+  int64_t ends = 0;
+  for (const NodeRecord& x : S.Nodes) ends += x.ListSize;
+  return ends / 2;
+}
+
+// Gives back what only the growth needed (the world records with their
+// members, sums and neighbour records, the world shares): the links and each
+// node's world are all that the finished network is read from.
+void ReleaseGrowthStructures(NetworkState& S);
+
+}  // namespace rux
