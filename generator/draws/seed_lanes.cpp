@@ -2,19 +2,8 @@
 
 #include "draws/random_stream.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#define RUX_X86_LANES 1
+#if RUX_X86_LANES
 #include <immintrin.h>
-#else
-#define RUX_X86_LANES 0
-#endif
-
-// MinGW-w64's compilers do not align the stack to 32 bytes, so spilled AVX2
-// registers would be stored misaligned: Windows builds stop at SSE2.
-#if RUX_X86_LANES && !defined(_WIN32)
-#define RUX_AVX2_LANES 1
-#else
-#define RUX_AVX2_LANES 0
 #endif
 
 namespace rux {

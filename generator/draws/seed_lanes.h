@@ -16,6 +16,20 @@
 
 #include <rux/rux.h>
 
+// Which lanes a build can hold. MinGW-w64's compilers do not align the stack
+// to 32 bytes, so spilled AVX2 registers would be stored misaligned: Windows
+// builds stop at SSE2.
+#if defined(__x86_64__) || defined(__i386__)
+#define RUX_X86_LANES 1
+#else
+#define RUX_X86_LANES 0
+#endif
+#if RUX_X86_LANES && !defined(_WIN32)
+#define RUX_AVX2_LANES 1
+#else
+#define RUX_AVX2_LANES 0
+#endif
+
 namespace rux {
 
 enum class SeedLanes { Plain, Sse2, Avx2 };

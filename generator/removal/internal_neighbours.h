@@ -2,7 +2,9 @@
 // question of a removal attempt: "has the first end an internal neighbour
 // among the few positions the second draw can land on?" A world's records
 // are one cache line per member, in member order, so a search over a large
-// world reads one line per attempt instead of chasing node-indexed lists.
+// world reads one line per attempt instead of chasing node-indexed lists;
+// beside them, half a line of tags per member answers nearly every attempt
+// alone.
 // Only large worlds keep them (see TrackInternalNeighbours): in a small
 // world the search is short and the lists answer it as well.
 #pragma once
@@ -54,6 +56,49 @@ inline bool AnySlotWithin(const NeighbourRecord& r, int32_t lo) {
 #endif
 }
 
+// The first test of the window question, in half a cache line per member, so
+// that a large world's search keeps twice as many members in the nearest
+// caches: the low 16 bits of up to kTags internal neighbour positions, and a
+// last entry that is kTagsComplete when those are all of the member's
+// neighbours, or kTagsPartial when the full record must be read. A window
+// holding a neighbour always holds one whose low bits match (the window's
+// positions differ by less than 2^16), so a member whose tags match no
+// position of the window has no neighbour in it; a match may be a position
+// with other high bits, and the full record then decides. Unused tags repeat
+// a neighbour's, which matches no new window, or hold kNoTag when the member
+// has no neighbours.
+constexpr int kTags = 15;
+constexpr uint16_t kTagsComplete = 0xFFFF, kTagsPartial = 0, kNoTag = 0x8000;
+struct alignas(32) NeighbourTags {
+  uint16_t Tag[kTags + 1];
+};
+
+// Whether the tags leave open a neighbour in [lo, lo + kWindow - 1]: some tag
+// t has (t - lo) mod 2^16 < kWindow, or the tags are partial.
+inline bool TagsMayHold(const NeighbourTags& t, int32_t lo) {
+#if defined(__SSE2__)
+  // Each tag's distance above lo, lowered by kWindow - 1 with saturation: zero
+  // for a tag in the window. The last entry's distance is taken from 0 and
+  // lowered by 0: zero for partial tags.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_set1_epi16(static_cast<int16_t>(lo));
+  const __m128i spread = _mm_set1_epi16(kWindow - 1);
+  const __m128i last = _mm_set_epi16(-1, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t.Tag));
+  const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t.Tag + 8));
+  const __m128i inA = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(a, low), spread), zero);
+  const __m128i inB = _mm_cmpeq_epi16(
+      _mm_subs_epu16(_mm_sub_epi16(b, _mm_andnot_si128(last, low)), _mm_andnot_si128(last, spread)), zero);
+  return _mm_movemask_epi8(_mm_or_si128(inA, inB)) != 0;
+#else
+  if (t.Tag[kTags] == kTagsPartial) return true;
+  bool any = false;
+  for (int k = 0; k < kTags; ++k)
+    any |= static_cast<uint16_t>(t.Tag[k] - static_cast<uint16_t>(lo)) < kWindow;
+  return any;
+#endif
+}
+
 // A member with more internal neighbours than slots keeps them in a sorted
 // side list; its record then holds the list's index (slot 0) and a map of
 // kBuckets bits (slots 1 .. 15), one per run of 2^shift positions, set where
@@ -69,12 +114,14 @@ class InternalNeighbours {
   void Activate(int32_t n) {
     active_ = true;
     records_.assign(static_cast<size_t>(n), EmptyRecord());
+    tags_.assign(static_cast<size_t>(n), EmptyTags());
     while ((n >> shift_) >= kBuckets) ++shift_;
   }
 
   // A record without neighbours for the member that joins at the end.
   void AppendMember() {
     records_.push_back(EmptyRecord());
+    tags_.push_back(EmptyTags());
     if ((static_cast<int32_t>(records_.size()) >> shift_) >= kBuckets) {
       ++shift_;
       for (NeighbourRecord& r : records_)
@@ -84,46 +131,21 @@ class InternalNeighbours {
 
   // Member p gains, or loses, the internal neighbour at position q.
   void Add(int32_t p, int32_t q) {
-    NeighbourRecord& r = records_[p];
-    if (IsOverflow(r)) {
-      std::vector<int32_t>& list = List(r);
-      list.insert(std::lower_bound(list.begin(), list.end(), q), q);
-      SetBucket(r, q >> shift_, true);
-      return;
-    }
-    for (int32_t& slot : r.Slot)
-      if (slot == kEmptySlot) {
-        slot = q;
-        return;
-      }
-    std::vector<int32_t> list(r.Slot, r.Slot + kSlots);
-    list.push_back(q);
-    std::sort(list.begin(), list.end());
-    r.Slot[0] = kOverflowBase + static_cast<int32_t>(overflow_.size());
-    overflow_.push_back(std::move(list));
-    RebuildMap(r);
+    AddToRecord(records_[p], q);
+    Retag(p);
   }
-
   void Remove(int32_t p, int32_t q) {
-    NeighbourRecord& r = records_[p];
-    if (IsOverflow(r)) {
-      std::vector<int32_t>& list = List(r);
-      list.erase(std::lower_bound(list.begin(), list.end(), q));
-      const int32_t bucket = q >> shift_;
-      const auto next = std::lower_bound(list.begin(), list.end(), bucket << shift_);
-      SetBucket(r, bucket, next != list.end() && (*next >> shift_) == bucket);
-      return;
-    }
-    for (int32_t& slot : r.Slot)
-      if (slot == q) {
-        slot = kEmptySlot;
-        return;
-      }
+    RemoveFromRecord(records_[p], q);
+    Retag(p);
   }
 
   // Whether member p has an internal neighbour at a position in
-  // [lo, lo + kWindow - 1] (lo may be negative).
-  bool AnyWithin(int32_t p, int32_t lo) const {
+  // [lo, lo + kWindow - 1] (lo may be negative): the tags first, and the full
+  // record only where they leave it open.
+  bool AnyWithin(int32_t p, int32_t lo) const { return TagsMayHold(tags_[p], lo) && RecordWithin(p, lo); }
+
+  // The same question answered by member p's full record alone.
+  bool RecordWithin(int32_t p, int32_t lo) const {
     const NeighbourRecord& r = records_[p];
     if (!IsOverflow(r)) return AnySlotWithin(r, lo);
     const int32_t hi = lo + kWindow - 1;
@@ -145,7 +167,8 @@ class InternalNeighbours {
     return out;
   }
 
-  const NeighbourRecord* Records() const { return records_.data(); }
+  // The members' tags, the first thing a search reads of a member.
+  const NeighbourTags* Tags() const { return tags_.data(); }
 
   static bool IsOverflow(const NeighbourRecord& r) { return r.Slot[0] < 0 && r.Slot[0] != kEmptySlot; }
 
@@ -154,6 +177,67 @@ class InternalNeighbours {
     NeighbourRecord r;
     for (int32_t& slot : r.Slot) slot = kEmptySlot;
     return r;
+  }
+  static NeighbourTags EmptyTags() {
+    NeighbourTags t;
+    for (uint16_t& tag : t.Tag) tag = kNoTag;
+    t.Tag[kTags] = kTagsComplete;
+    return t;
+  }
+
+  void AddToRecord(NeighbourRecord& r, int32_t q) {
+    if (IsOverflow(r)) {
+      std::vector<int32_t>& list = List(r);
+      list.insert(std::lower_bound(list.begin(), list.end(), q), q);
+      SetBucket(r, q >> shift_, true);
+      return;
+    }
+    for (int32_t& slot : r.Slot)
+      if (slot == kEmptySlot) {
+        slot = q;
+        return;
+      }
+    std::vector<int32_t> list(r.Slot, r.Slot + kSlots);
+    list.push_back(q);
+    std::sort(list.begin(), list.end());
+    r.Slot[0] = kOverflowBase + static_cast<int32_t>(overflow_.size());
+    overflow_.push_back(std::move(list));
+    RebuildMap(r);
+  }
+
+  void RemoveFromRecord(NeighbourRecord& r, int32_t q) {
+    if (IsOverflow(r)) {
+      std::vector<int32_t>& list = List(r);
+      list.erase(std::lower_bound(list.begin(), list.end(), q));
+      const int32_t bucket = q >> shift_;
+      const auto next = std::lower_bound(list.begin(), list.end(), bucket << shift_);
+      SetBucket(r, bucket, next != list.end() && (*next >> shift_) == bucket);
+      return;
+    }
+    for (int32_t& slot : r.Slot)
+      if (slot == q) {
+        slot = kEmptySlot;
+        return;
+      }
+  }
+
+  // Member p's tags made anew from its full record.
+  void Retag(int32_t p) {
+    const NeighbourRecord& r = records_[p];
+    NeighbourTags t = EmptyTags();
+    int used = 0;
+    if (IsOverflow(r)) used = kTags + 1;
+    for (int k = 0; k < kSlots && used <= kTags; ++k)
+      if (r.Slot[k] != kEmptySlot) {
+        if (used < kTags) t.Tag[used] = static_cast<uint16_t>(r.Slot[k]);
+        ++used;
+      }
+    if (used > kTags) {
+      t.Tag[kTags] = kTagsPartial;
+    } else if (used > 0) {
+      for (int k = used; k < kTags; ++k) t.Tag[k] = t.Tag[0];
+    }
+    tags_[p] = t;
   }
 
   std::vector<int32_t>& List(const NeighbourRecord& r) { return overflow_[r.Slot[0] - kOverflowBase]; }
@@ -176,6 +260,7 @@ class InternalNeighbours {
   // that a window of kWindow positions touches at most two bits.
   int32_t shift_ = 3;
   std::vector<NeighbourRecord> records_;
+  std::vector<NeighbourTags> tags_;
   std::vector<std::vector<int32_t>> overflow_;
 };
 

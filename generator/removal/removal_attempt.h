@@ -89,7 +89,7 @@ inline int32_t ScreenAttempts(const NetworkState& S, const WorldRecord& W, const
   bool screened[kScreenBatch];
   for (int32_t i = 0; i < count; ++i) {
     screened[i] = screen.Screened(seeds[2 * i], seeds[2 * i + 1], first[i], lo[i]);
-    if (records) __builtin_prefetch(N.Records() + (screened[i] ? first[i] : 0));
+    if (records) __builtin_prefetch(N.Tags() + (screened[i] ? first[i] : 0));
     // A small world's search reads the first ends' node records, then their
     // lists: all records are asked for first, then all lists, so that the
     // misses of the batch overlap instead of coming one attempt at a time.

@@ -4,14 +4,59 @@
 
 #include "draws/random_stream.h"
 #include "removal/removal_attempt.h"
+#include "removal/screen_lanes.h"
 #include "tuning.h"
 
 namespace rux {
+namespace {
+
+static_assert(kFirstSearchChunk % kScreenGroup == 0 && kScreenBatch % kScreenGroup == 0,
+              "chunks and batches are screened in whole groups");
+
+// The first of the chunk's attempts that may remove a link, or chunk, in a
+// world with neighbour records; first and lo receive the screen's values of
+// the attempts before it. The screen runs one batch ahead of the tests, so
+// that a batch's tags are on their way while the batch before it is tested.
+int32_t ScreenChunkByTags(const InternalNeighbours& N, const AttemptScreen& screen, const uint32_t* seeds,
+                          int32_t chunk, int32_t* first, int32_t* lo) {
+  int32_t open = chunk;  // the first attempt the screen leaves to the exact rules
+  int32_t screened = 0;  // attempts screened so far
+  auto screenBatch = [&] {
+    const int32_t size = std::min(kScreenBatch, chunk - screened);
+    const int32_t end = ScreenSeeds(screen, seeds + 2 * screened, size, first + screened, lo + screened, N.Tags());
+    if (end < size) open = screened + end;
+    screened += size;
+  };
+  screenBatch();
+  for (int32_t tested = 0; tested < open;) {
+    const int32_t upTo = std::min(screened, open);
+    if (screened < open) screenBatch();
+    for (; tested < upTo; ++tested)
+      if (N.AnyWithin(first[tested], lo[tested])) return tested;
+  }
+  return open;
+}
+
+// The same in a world without records, read from the lists a batch at a time.
+int32_t ScreenChunkByLists(const NetworkState& S, const WorldRecord& W, const AttemptScreen& screen,
+                           const uint32_t* seeds, int32_t chunk, int32_t* first) {
+  int32_t at = 0;
+  while (at < chunk) {
+    const int32_t size = std::min(kScreenBatch, chunk - at);
+    const int32_t hit = ScreenAttempts(S, W, screen, seeds + 2 * at, size, first + at);
+    at += hit;
+    if (hit < size) break;
+  }
+  return at;
+}
+
+}  // namespace
 
 RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int32_t FirstPosition) {
   const AttemptScreen screen(static_cast<uint32_t>(W.MemberCount()));
+  const bool records = W.Neighbours.Active();
   uint32_t seeds[2 * kSearchChunk];
-  int32_t first[kScreenBatch];
+  int32_t first[kSearchChunk], lo[kSearchChunk];
   uint32_t lastMissSeed = 0;
   bool missed = false;
   for (int chunk = kFirstSearchChunk;; chunk = std::min(4 * chunk, kSearchChunk)) {
@@ -19,19 +64,12 @@ RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int
     const uint32_t sourceBefore = S.Stream.RandState;
     StreamState stream = S.Stream;
     FillSeeds(stream, seeds, 2 * chunk);
-    // The chunk is screened a batch at a time; at = the first attempt not
-    // shown to miss, or chunk.
-    int32_t at = 0;
-    while (at < chunk) {
-      const int32_t size = std::min(kScreenBatch, chunk - at);
-      const int32_t hit = ScreenAttempts(S, W, screen, seeds + 2 * at, size, first);
-      if (hit > 0) {
-        FirstPosition = first[hit - 1];
-        lastMissSeed = seeds[2 * (at + hit) - 1];
-        missed = true;
-      }
-      at += hit;
-      if (hit < size) break;
+    const int32_t at = records ? ScreenChunkByTags(W.Neighbours, screen, seeds, chunk, first, lo)
+                               : ScreenChunkByLists(S, W, screen, seeds, chunk, first);
+    if (at > 0) {
+      FirstPosition = first[at - 1];
+      lastMissSeed = seeds[2 * at - 1];
+      missed = true;
     }
     if (at == chunk) {
       S.Stream = stream;
