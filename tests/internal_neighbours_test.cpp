@@ -40,4 +40,59 @@ TEST(InternalNeighbours, AnswersTheWindowQuestionLikeAScan) {
   }
 }
 
+// In a world of more than 2^16 members the tags hold only the low bits of a
+// position: windows at the same low bits but other high bits must still be
+// told apart, as the member passes 15 neighbours (the tags become partial)
+// and 16 (the side list) and loses them again.
+TEST(InternalNeighbours, TagsOfAWorldBeyondSixteenBitsAnswerLikeAScan) {
+  const int32_t members = 300000;
+  rux::InternalNeighbours N;
+  N.Activate(members);
+  std::vector<int32_t> held;
+  std::vector<int32_t> windows;
+  auto check = [&](const char* when) {
+    for (int32_t lo : windows) {
+      bool expected = false;
+      for (int32_t p : held) expected |= p >= lo && p < lo + rux::kWindow;
+      ASSERT_EQ(N.AnyWithin(1, lo), expected) << when << ", " << held.size() << " neighbours, lo " << lo;
+    }
+  };
+  std::mt19937 random(5);
+  for (int k = 0; k < 20; ++k) {
+    const int32_t low = static_cast<int32_t>(random() % 65536);
+    const int32_t q = low + 65536 * static_cast<int32_t>(random() % 4);
+    if (q >= members || std::find(held.begin(), held.end(), q) != held.end()) continue;
+    N.Add(1, q);
+    held.push_back(q);
+    for (int32_t high = 0; high < members; high += 65536)
+      for (int32_t d = -rux::kWindow; d <= 1; ++d) windows.push_back(low + high + d);
+    check("adding");
+  }
+  ASSERT_GT(held.size(), 16u);
+  while (!held.empty()) {
+    N.Remove(1, held.back());
+    held.pop_back();
+    check("removing");
+  }
+}
+
+// The tags alone: a complete set of tags rules out the windows that hold no
+// tag; partial tags leave every window open.
+TEST(InternalNeighbours, TagsRuleOutOnlyWindowsWithoutAMatch) {
+  rux::NeighbourTags t;
+  for (uint16_t& tag : t.Tag) tag = 1000;
+  t.Tag[3] = 65535;
+  t.Tag[rux::kTags - 1] = 70;
+  t.Tag[rux::kTags] = rux::kTagsComplete;
+  struct Case {
+    int32_t lo;
+    bool open;
+  } cases[] = {{996, true},  {995, false}, {1000, true},  {1001, false}, {66531, false}, {66532, true},
+               {66537, false}, {65531, true}, {65530, false}, {-1, true},   {-2, true},   {-6, false},  {66, true},
+               {65, false},  {71, false},  {131072 + 70, true}};
+  for (const Case& c : cases) EXPECT_EQ(rux::TagsMayHold(t, c.lo), c.open) << "lo " << c.lo;
+  t.Tag[rux::kTags] = rux::kTagsPartial;
+  for (const Case& c : cases) EXPECT_TRUE(rux::TagsMayHold(t, c.lo)) << "partial, lo " << c.lo;
+}
+
 }  // namespace
