@@ -66,8 +66,12 @@ inline bool AnySlotWithin(const NeighbourRecord& r, int32_t lo) {
 // position of the window has no neighbour in it; a match may be a position
 // with other high bits, and the full record then decides. Unused tags repeat
 // a neighbour's, which matches no new window, or hold kNoTag when the member
-// has no neighbours.
+// has no neighbours. A member with more neighbours (partial tags) keeps a
+// map of kTagBuckets bits in its tags instead, one per run of positions as
+// the side list's map does, so that most of its windows are ruled out
+// without its full record.
 constexpr int kTags = 15;
+constexpr int32_t kTagBuckets = 16 * kTags;
 constexpr uint16_t kTagsComplete = 0xFFFF, kTagsPartial = 0, kNoTag = 0x8000;
 struct alignas(32) NeighbourTags {
   uint16_t Tag[kTags + 1];
@@ -116,6 +120,7 @@ class InternalNeighbours {
     records_.assign(static_cast<size_t>(n), EmptyRecord());
     tags_.assign(static_cast<size_t>(n), EmptyTags());
     while ((n >> shift_) >= kBuckets) ++shift_;
+    while ((n >> tagShift_) >= kTagBuckets) ++tagShift_;
   }
 
   // A record without neighbours for the member that joins at the end.
@@ -127,12 +132,20 @@ class InternalNeighbours {
       for (NeighbourRecord& r : records_)
         if (IsOverflow(r)) RebuildMap(r);
     }
+    if ((static_cast<int32_t>(tags_.size()) >> tagShift_) >= kTagBuckets) {
+      ++tagShift_;
+      for (int32_t p = 0; p < static_cast<int32_t>(tags_.size()); ++p)
+        if (tags_[p].Tag[kTags] == kTagsPartial) Retag(p);
+    }
   }
 
   // Member p gains, or loses, the internal neighbour at position q.
   void Add(int32_t p, int32_t q) {
     AddToRecord(records_[p], q);
-    Retag(p);
+    if (tags_[p].Tag[kTags] == kTagsPartial)
+      SetTagBucket(tags_[p], q >> tagShift_);
+    else
+      Retag(p);
   }
   void Remove(int32_t p, int32_t q) {
     RemoveFromRecord(records_[p], q);
@@ -142,7 +155,12 @@ class InternalNeighbours {
   // Whether member p has an internal neighbour at a position in
   // [lo, lo + kWindow - 1] (lo may be negative): the tags first, and the full
   // record only where they leave it open.
-  bool AnyWithin(int32_t p, int32_t lo) const { return TagsMayHold(tags_[p], lo) && RecordWithin(p, lo); }
+  bool AnyWithin(int32_t p, int32_t lo) const {
+    const NeighbourTags& t = tags_[p];
+    if (!TagsMayHold(t, lo)) return false;
+    if (t.Tag[kTags] == kTagsPartial && !TagMapMayHold(t, lo)) return false;
+    return RecordWithin(p, lo);
+  }
 
   // The same question answered by member p's full record alone.
   bool RecordWithin(int32_t p, int32_t lo) const {
@@ -233,11 +251,26 @@ class InternalNeighbours {
         ++used;
       }
     if (used > kTags) {
+      for (uint16_t& tag : t.Tag) tag = 0;
       t.Tag[kTags] = kTagsPartial;
+      if (IsOverflow(r))
+        for (int32_t q : overflow_[r.Slot[0] - kOverflowBase]) SetTagBucket(t, q >> tagShift_);
+      else
+        for (int32_t q : r.Slot) SetTagBucket(t, q >> tagShift_);
     } else if (used > 0) {
       for (int k = used; k < kTags; ++k) t.Tag[k] = t.Tag[0];
     }
     tags_[p] = t;
+  }
+
+  static void SetTagBucket(NeighbourTags& t, int32_t b) { t.Tag[b / 16] |= static_cast<uint16_t>(1u << (b % 16)); }
+  static bool TagBucket(const NeighbourTags& t, int32_t b) { return (t.Tag[b / 16] >> (b % 16)) & 1u; }
+  // Whether partial tags' map leaves open a neighbour in the window.
+  bool TagMapMayHold(const NeighbourTags& t, int32_t lo) const {
+    const int32_t hi = lo + kWindow - 1;
+    if (hi < 0) return false;
+    const int32_t first = std::max(lo, 0) >> tagShift_, last = std::min(hi >> tagShift_, kTagBuckets - 1);
+    return TagBucket(t, first) || TagBucket(t, last);
   }
 
   std::vector<int32_t>& List(const NeighbourRecord& r) { return overflow_[r.Slot[0] - kOverflowBase]; }
@@ -259,6 +292,8 @@ class InternalNeighbours {
   // Positions per bit of a side-list member's map: 2^shift, at least 8, so
   // that a window of kWindow positions touches at most two bits.
   int32_t shift_ = 3;
+  // The same for the maps of partial tags.
+  int32_t tagShift_ = 3;
   std::vector<NeighbourRecord> records_;
   std::vector<NeighbourTags> tags_;
   std::vector<std::vector<int32_t>> overflow_;
