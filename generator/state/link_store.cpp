@@ -1,7 +1,9 @@
 #include "state/link_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace rux {
 namespace {
@@ -67,7 +69,10 @@ int32_t* LinkStore::Take(uint8_t c) {
 void LinkStore::NewChunk(size_t entries) {
   // Room in the table first, so that a failing allocation leaks nothing.
   if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 1);
-  chunks_.emplace_back(new int32_t[entries]);
+  if (entries > SIZE_MAX / sizeof(int32_t)) throw std::bad_alloc();
+  const size_t bytes = entries * sizeof(int32_t);
+  chunks_.emplace_back(static_cast<int32_t*>(AllocateLarge(bytes, alignof(std::max_align_t))),
+                       LargeBlockDeleter{bytes});
   bytesHeld_ += entries * sizeof(int32_t);
 }
 

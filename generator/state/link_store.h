@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "state/large_blocks.h"
+
 namespace rux {
 
 // Block capacities by class: 2 (a block must hold the pointer to the next
@@ -87,7 +89,7 @@ class LinkStore {
 
   // Chunks are never moved, so a block's address stays valid for the life
   // of the store. Blocks too large for a chunk are chunks of their own.
-  std::vector<std::unique_ptr<int32_t[]>> chunks_;
+  std::vector<std::unique_ptr<int32_t[], LargeBlockDeleter>> chunks_;
   int32_t* chunk_ = nullptr;  // the chunk blocks are carved from now
   size_t chunkUsed_ = 0, chunkSize_ = 0;
   std::vector<int32_t*> freeBlocks_;  // first free block of each class

@@ -53,7 +53,8 @@ struct NetworkState {
   // is the degree the world's sums hold; an event whose shares stay fixed
   // while it runs brings it up to date when it ends, while the lists in
   // Links always hold the links.
-  std::vector<NodeRecord> Nodes;
+  // In huge pages where the system gives them (state/large_blocks.h).
+  std::vector<NodeRecord, LargeBlockAllocator<NodeRecord>> Nodes;
   LinkStore Links;
 
   std::vector<WorldRecord> WorldTable;
