@@ -62,11 +62,12 @@ int main(int argc, char** argv) {
   row("link store held", store);
   row("  of it link ends in use", ends);
   row("  of it room left in the blocks", blockSlack);
-  row("  of it free blocks, chunk tails", store - ends - blockSlack);
+  row("  of it free blocks", static_cast<double>(S.Links.FreeBytes()));
+  row("  of it chunk tails", store - ends - blockSlack - static_cast<double>(S.Links.FreeBytes()));
   row("growth structures (worlds)", heapGrown - heapFinished);
   row("  of it members and their degrees", memberBytes);
   row("  of it neighbour records (about)", recordBytes);
-  row("heap at the end of growth", heapGrown);
+  row("heap besides the huge-page blocks", heapGrown);
   row("peak resident", peak);
   return 0;
 }

@@ -76,6 +76,14 @@ void LinkStore::NewChunk(size_t entries) {
   bytesHeld_ += entries * sizeof(int32_t);
 }
 
+size_t LinkStore::FreeBytes() const {
+  size_t bytes = 0;
+  for (int c = 0; c < ListCapacities::kClasses; ++c)
+    for (int32_t* block = freeBlocks_[c]; block != nullptr; std::memcpy(&block, block, sizeof(int32_t*)))
+      bytes += static_cast<size_t>(Capacity(static_cast<uint8_t>(c))) * sizeof(int32_t);
+  return bytes;
+}
+
 void LinkStore::Give(int32_t* block, uint8_t c) {
   std::memcpy(block, &freeBlocks_[c], sizeof(int32_t*));
   freeBlocks_[c] = block;
