@@ -24,6 +24,15 @@ constexpr int32_t kScanMembers = 256;
 // measurement of this threshold was recorded.
 constexpr int32_t kTrackedWorldSize = 128;
 
+// The look-ahead of the growth iterations (model/look_ahead.h) plans this many
+// iterations ahead and runs kLookAheadStages dependent prefetch stages, one per
+// iteration (world record, the world's arrays, the guessed member's node
+// record, its list). It runs in calls of at least kLookAheadMinWorlds worlds
+// whose mean size is scanned (at most kScanMembers).
+constexpr int32_t kLookAheadIterations = 4;
+constexpr int32_t kLookAheadStages = 4;
+constexpr int32_t kLookAheadMinWorlds = 64;
+
 // The sequential removal search draws attempts ahead in chunks, starting with
 // kFirstSearchChunk and growing fourfold to kSearchChunk: a search in a small
 // world ends after a few attempts, one in a large world after hundreds. With

@@ -1,6 +1,7 @@
 #include "model/events.h"
 #include "draws/random_stream.h"
 #include "draws/selection.h"
+#include "model/look_ahead.h"
 
 namespace rux {
 namespace {
@@ -59,6 +60,7 @@ void AddInterWorldLinks(NetworkState& S) {
   }
   while (links < 2 && SomeWorldsHaveRoom(S)) {
     StopCheck(S);
+    AdvanceLookAhead(S);
     // The stream does not depend on the network: the worlds of the next
     // attempt are those of the draws after this attempt's four, if this one
     // draws two worlds. Their records are asked for now, so that they arrive

@@ -5,6 +5,7 @@
 #include "model/build_network.h"
 #include "model/events.h"
 #include "model/sorted_rows.h"
+#include "model/look_ahead.h"
 #include "draws/random_stream.h"
 #include "draws/selection.h"
 #include "state/memory_check.h"
@@ -19,28 +20,6 @@
 
 namespace rux {
 namespace {
-
-// The event chain of a growth iteration, after the local-world event (share
-// 0.0: only a draw of exactly 0.0 runs it, and only while a whole world still
-// fits). The bounds are cumulative: an event runs when the draw lies in
-// (Low, High], and its share of the unit interval is High - Low, written
-// beside it. The tests are made in this order, each against CurrentDraw as it
-// stands then, and AddNode, AddInternalLinks and RemoveInternalLinks replace
-// CurrentDraw with a draw of their own: an iteration may go on to a later
-// event with that draw. (The reference model under tests/reference keeps its
-// own copy of the chain.)
-struct ChainEvent {
-  void (*Run)(NetworkState& S);
-  double Low;
-  double High;
-};
-constexpr ChainEvent kEventChain[] = {
-    // event              Low   High     share
-    {AddNode,             0.0,  0.28},  // 0.28
-    {AddInternalLinks,    0.28, 0.39},  // 0.11
-    {RemoveInternalLinks, 0.39, 0.43},  // 0.04
-    {AddInterWorldLinks,  0.43, 1.0},   // 0.57
-};
 
 void SeedWorlds(NetworkState& S) {
   for (int32_t w = 0; w < S.NLWs; ++w) AddCompleteWorld(S, w * S.NpLW);
@@ -57,6 +36,7 @@ void RunGrowthIteration(NetworkState& S) {
   }
   for (const ChainEvent& event : kEventChain) {
     if (event.Low < S.CurrentDraw && S.CurrentDraw <= event.High) {
+      AdvanceLookAhead(S);
       event.Run(S);
       RUX_AFTER_EVENT(S);
     }
@@ -103,12 +83,16 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const Str
   SeedWorlds(S);
   RUX_AFTER_EVENT(S);
   constexpr uint32_t kProgressInterval = 1u << 12;
+  LookAhead ahead;
+  if (LookAhead::Worthwhile(S)) S.Ahead = &ahead;
   for (uint32_t iteration = 1; S.NodeCount < S.NetSize; ++iteration) {
+    if (S.Ahead != nullptr) S.Ahead->BeforeIteration(S);
     RunGrowthIteration(S);
     StopCheck(S, 16);
     if (options.Progress && iteration % kProgressInterval == 0) options.Progress(S.NodeCount);
   }
   S.Team.reset();  // the searches are over: the team stops here
+  S.Ahead = nullptr;
   LinkIsolatedNodes(S);
   RUX_AFTER_EVENT(S);
   return S;

@@ -14,16 +14,22 @@
 namespace rux {
 
 struct TeamSearch;
+class LookAhead;
 
-struct WorldRecord {
+// The fields every choice in the world reads come first, in one cache line:
+// the total, the linked members, and where the members and their degrees are.
+struct alignas(64) WorldRecord {
   // Sum of the members' degrees, inter-world links included; a stored counter
   // that every event keeps up to date.
   int64_t TotalDegree = 0;
+  int32_t LinkedMembers = 0;  // members with a positive Degree
   // Members in joining order, and their Degree in the same order: a small
   // world answers a degree-weighted choice by one pass over this contiguous
   // array, where a tree descent would wait on one cache miss per level.
   std::vector<int32_t> Members;
   std::vector<int32_t> MemberDegrees;
+  int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
+  int64_t Pickable = 0;         // members an inter-world link end can be drawn from
   // Prefix sums of the members' Degree in joining order, and of position x
   // Degree; they answer degree-weighted choices without a scan. Only worlds
   // of more than kScanMembers members keep them (built when the world grows
@@ -33,9 +39,6 @@ struct WorldRecord {
   // The internal links by member position, for the removal search in a
   // large world.
   InternalNeighbours Neighbours;
-  int32_t LinkedMembers = 0;    // members with a positive Degree
-  int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
-  int64_t Pickable = 0;         // members an inter-world link end can be drawn from
 
   int32_t MemberCount() const { return static_cast<int32_t>(Members.size()); }
 };
@@ -87,6 +90,10 @@ struct NetworkState {
   // Polls the caller's StopQuery now and then (see StopCheck).
   const StopQuery* StopRequested = nullptr;
   uint32_t PollCountdown = 0;
+
+  // The look-ahead of the growth iterations, when the call uses one
+  // (model/look_ahead.h): it only prefetches.
+  LookAhead* Ahead = nullptr;
 
   // Choice variables that live for one call.
   double CurrentDraw = 0.0;

@@ -1,0 +1,168 @@
+#include "model/look_ahead.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "draws/random_stream.h"
+#include "draws/selection.h"
+#include "model/events.h"
+
+namespace rux {
+
+bool LookAhead::Worthwhile(const NetworkState& S) {
+  return S.NLWs >= kLookAheadMinWorlds && S.NetSize / S.NLWs <= kScanMembers;
+}
+
+namespace {
+
+uint32_t NextSeedOf(StreamState& stream) {
+  DrawUniform(stream);
+  return stream.Seed;
+}
+
+}  // namespace
+
+void LookAhead::PlanIteration(const NetworkState& S, PlannedIteration& plan) {
+  plan.Start = next_;
+  plan.Count = 0;
+  plan.Stage = -1;
+  auto add = [&](int32_t world, uint32_t seed, ChoiceKind kind) {
+    if (plan.Count < kMostChoices) plan.Choices[plan.Count++] = {world, seed, kind, -1};
+  };
+  const bool oneWorld = S.WorldCount == 1;
+  auto worldDraw = [&](double& current) {
+    if (oneWorld) return 0;
+    current = DrawFromSeed(NextSeedOf(next_));
+    return LocateWorld(S, current, 0);
+  };
+  double current = DrawFromSeed(NextSeedOf(next_));
+  // A new world changes the world shares: nothing after it is planned.
+  if (current <= 0.0) {
+    open_ = false;
+    return;
+  }
+  for (const ChainEvent& event : kEventChain) {
+    if (!(event.Low < current && current <= event.High)) continue;
+    if (event.Run == AddNode) {
+      // The usual run: the world, then two draws that find two targets.
+      double ignored = 0.0;
+      const int32_t w = worldDraw(ignored);
+      for (int i = 0; i < 2; ++i) {
+        const uint32_t seed = NextSeedOf(next_);
+        add(w, seed, ChoiceKind::ByDegree);
+        current = DrawFromSeed(seed);
+      }
+    } else if (event.Run == AddInternalLinks) {
+      // The usual run: the world, then two attempts (a uniform end and one
+      // by degree) that both make a link.
+      const int32_t w = worldDraw(current);
+      for (int i = 0; i < 2; ++i) {
+        add(w, NextSeedOf(next_), ChoiceKind::Uniform);
+        const uint32_t seed = NextSeedOf(next_);
+        add(w, seed, ChoiceKind::ByDegree);
+        current = DrawFromSeed(seed);
+      }
+    } else if (event.Run == RemoveInternalLinks) {
+      // The search takes as many draws as it needs: planning stops here.
+      add(worldDraw(current), 0, ChoiceKind::WorldOnly);
+      open_ = false;
+      return;
+    } else if (S.WorldCount >= 3) {
+      // Inter-world links: attempts of two world draws, then (when the
+      // worlds differ) a draw by degree in each, until two links are made.
+      for (int links = 0; links < 2;) {
+        const int32_t first = LocateWorld(S, DrawFromSeed(NextSeedOf(next_)), 0);
+        const int32_t second = LocateWorld(S, DrawFromSeed(NextSeedOf(next_)), 0);
+        if (first == second) continue;
+        add(first, NextSeedOf(next_), ChoiceKind::ByDegree);
+        add(second, NextSeedOf(next_), ChoiceKind::ByDegree);
+        ++links;
+      }
+    } else {
+      open_ = false;  // one or two worlds: not planned
+      return;
+    }
+  }
+}
+
+void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t stage) const {
+  int32_t previousWorld = -1;
+  for (int32_t i = 0; i < plan.Count; ++i) {
+    PlannedChoice& c = plan.Choices[i];
+    const WorldRecord& W = S.WorldTable[c.World];
+    switch (stage) {
+      case 0:
+        __builtin_prefetch(&W);
+        __builtin_prefetch(reinterpret_cast<const char*>(&W) + 64);
+        break;
+      case 1:
+        // Choices in one world follow each other: its arrays are asked for once.
+        if (c.World != previousWorld) PrefetchWorld(W);
+        break;
+      case 2: {
+        const int32_t n = W.MemberCount();
+        if (n == 0 || c.Kind == ChoiceKind::WorldOnly) break;
+        int32_t k = n - 1;
+        const double u = DrawFromSeed(c.Seed);
+        if (c.Kind == ChoiceKind::Uniform || W.LinkedMembers < 2) {
+          k = std::min(static_cast<int32_t>(u * n), n - 1);
+        } else if (n <= kScanMembers && W.TotalDegree > 0) {
+          // The member the draw picks with the degrees as they are now.
+          const int64_t target = static_cast<int64_t>(std::ceil(u * static_cast<double>(W.TotalDegree)));
+          const int32_t* degrees = W.MemberDegrees.data();
+          int64_t sum = 0;
+          for (k = 0; k < n - 1; ++k)
+            if ((sum += degrees[k]) >= target) break;
+        } else if (n > kScanMembers) {
+          break;
+        }
+        c.Member = W.Members[k];
+        __builtin_prefetch(&S.Nodes[c.Member]);
+        break;
+      }
+      case 3:
+        if (c.Member >= 0) {
+          const NodeRecord& x = S.Nodes[c.Member];
+          // The end, where a new link is appended, and the start, which a
+          // link test reads when both masks hold the other's bit.
+          __builtin_prefetch(x.ListEntries + x.ListSize);
+          __builtin_prefetch(x.ListEntries);
+        }
+        break;
+    }
+    previousWorld = c.World;
+  }
+}
+
+void LookAhead::BeforeIteration(const NetworkState& S) {
+  constexpr int32_t D = kLookAheadIterations;
+  if (size_ > 0 && ring_[head_].Start.Seed == S.Stream.Seed && ring_[head_].Start.RandState == S.Stream.RandState) {
+    // The iteration about to run is the one planned: its prefetches are done.
+    head_ = (head_ + 1) % D;
+    --size_;
+  } else {
+    // The events took other draws than planned: plan again from here, the
+    // iteration about to run first, since its draws must be skipped.
+    size_ = 0;
+    head_ = 0;
+    next_ = S.Stream;
+    open_ = true;
+    PlanIteration(S, ring_[0]);
+  }
+  while (open_ && size_ < D) {
+    PlannedIteration& plan = ring_[(head_ + size_) % D];
+    PlanIteration(S, plan);
+    ++size_;
+  }
+  Advance(S);
+}
+
+void LookAhead::Advance(const NetworkState& S) {
+  constexpr int32_t D = kLookAheadIterations;
+  for (int32_t d = 0; d < size_; ++d) {
+    PlannedIteration& plan = ring_[(head_ + d) % D];
+    if (plan.Stage < kLookAheadStages - 1) RunStage(S, plan, ++plan.Stage);
+  }
+}
+
+}  // namespace rux
