@@ -25,12 +25,12 @@ constexpr int32_t kScanMembers = 256;
 constexpr int32_t kTrackedWorldSize = 128;
 
 // The look-ahead of the growth iterations (model/look_ahead.h) plans this many
-// iterations ahead and runs kLookAheadStages dependent prefetch stages, one per
-// iteration (world record, the world's arrays, the guessed member's node
-// record, its list). It runs in calls of at least kLookAheadMinWorlds worlds
+// iterations ahead and runs kLookAheadStages dependent prefetch stages (world
+// record, the world's degrees, the guessed member's entry, its node record,
+// its list). It runs in calls of at least kLookAheadMinWorlds worlds
 // whose mean size is scanned (at most kScanMembers).
 constexpr int32_t kLookAheadIterations = 4;
-constexpr int32_t kLookAheadStages = 4;
+constexpr int32_t kLookAheadStages = 5;
 constexpr int32_t kLookAheadMinWorlds = 64;
 
 // The sequential removal search draws attempts ahead in chunks, starting with

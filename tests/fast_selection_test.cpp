@@ -112,7 +112,18 @@ TEST(UniformShares, SumsAndChoicesMatchTheLiteralAdditions) {
     for (auto& c : cum) c = sum += 1.0 / n;
     for (int32_t k = 0; k < n; k += n > 5000 ? 977 : 1) ASSERT_EQ(rux::UniformRunningSum(n, k), cum[k]) << n << " " << k;
     ASSERT_EQ(rux::UniformRunningSum(n, n - 1), cum[n - 1]);
-    for (double u : ProbeDraws(cum, rng)) ASSERT_EQ(rux::LocateUniform(n, u), LiteralRoulette(cum, u)) << n << " " << u;
+    // The world choice settles most draws from n alone, the rest from the
+    // world shares' sums; a draw in no interval keeps the current world.
+    rux::NetworkState worlds;
+    worlds.WorldCount = n;
+    rux::RebuildWorldShares(worlds);
+    ASSERT_EQ(worlds.WorldCum, cum);
+    for (double u : ProbeDraws(cum, rng)) {
+      const int32_t k = LiteralRoulette(cum, u);
+      ASSERT_EQ(rux::LocateUniform(n, u), k) << n << " " << u;
+      ASSERT_EQ(rux::LocateUniform(n, 1.0 / n, u), k) << n << " " << u;
+      ASSERT_EQ(rux::LocateWorld(worlds, u, -7), k < 0 ? -7 : k) << n << " " << u;
+    }
   }
 }
 

@@ -20,11 +20,20 @@ void RebuildWorldShares(NetworkState& S) {
 }
 
 int32_t LocateWorld(const NetworkState& S, double u, int32_t current) {
+  // The shares are equal: away from the ends of its interval, u's entry is
+  // settled from n alone, without reading the sums.
+  const std::vector<double>& cum = S.WorldCum;
+  const int32_t n = static_cast<int32_t>(cum.size());
+  const int32_t guess = static_cast<int32_t>(u * n);
+  if (guess < n && guess >= 0) {
+    const double t = 1.0 / n;
+    const double high = (guess + 1.0) * t;
+    const double low = guess * t;
+    if ((guess == 0 || low + 0x1p-52 * guess * low < u) && u <= high - 0x1p-52 * (guess + 1.0) * high) return guess;
+  }
   // The sums are strictly increasing: the first one at or above u is the
   // entry. They lie within a few units in the last place of (k + 1) / n, so
   // it is found next to floor(u * n) instead of by a binary search.
-  const std::vector<double>& cum = S.WorldCum;
-  const int32_t n = static_cast<int32_t>(cum.size());
   int32_t k = std::min(std::max(static_cast<int32_t>(u * n), 0), n - 1);
   while (k > 0 && cum[k - 1] >= u) --k;
   while (k < n && cum[k] < u) ++k;

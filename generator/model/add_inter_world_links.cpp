@@ -58,9 +58,10 @@ void AddInterWorldLinks(NetworkState& S) {
     }
     return;
   }
-  while (links < 2 && SomeWorldsHaveRoom(S)) {
+  for (int32_t attempts = 0; links < 2 && SomeWorldsHaveRoom(S); ++attempts) {
     StopCheck(S);
-    AdvanceLookAhead(S);
+    // Between attempts, which wait on memory, the look-ahead runs a stage.
+    if (attempts > 0) AdvanceLookAhead(S);
     // The stream does not depend on the network: the worlds of the next
     // attempt are those of the draws after this attempt's four, if this one
     // draws two worlds. Their records are asked for now, so that they arrive

@@ -5,6 +5,7 @@
 #include "draws/random_stream.h"
 #include "draws/selection.h"
 #include "draws/uniform_shares.h"
+#include "model/look_ahead.h"
 
 namespace rux {
 namespace {
@@ -54,9 +55,10 @@ void AddInternalLinks(NetworkState& S) {
   int32_t FirstEnd = W.Members[n - 1], SecondEnd = W.Members[n - 1];
   std::pair<int32_t, int32_t> made[2];
   int32_t links = 0;
-  while (links < 2) {
+  for (int32_t attempts = 0; links < 2; ++attempts) {
     // The link test reads a neighbour list; in a dense world, a long one.
     StopCheck(S, ListReadWork(S, FirstEnd));
+    if (attempts > 0) AdvanceLookAhead(S);
     const int32_t first = LocateUniform(n, DrawUniform(S.Stream));
     if (first >= 0) FirstEnd = W.Members[first];
     const double u2 = DrawUniform(S.Stream);

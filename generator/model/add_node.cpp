@@ -2,6 +2,7 @@
 #include "draws/random_stream.h"
 #include "draws/selection.h"
 #include "draws/uniform_shares.h"
+#include "model/look_ahead.h"
 
 namespace rux {
 
@@ -20,7 +21,8 @@ void AddNode(NetworkState& S) {
   // are brought up to date once both are linked.
   int32_t targets[2];
   int32_t links = 0;
-  while (links < 2) {
+  for (int32_t attempts = 0; links < 2; ++attempts) {
+    if (attempts > 0) AdvanceLookAhead(S);
     const double u = DrawUniform(S.Stream);
     S.CurrentDraw = u;
     const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(W, T, u);

@@ -36,7 +36,6 @@ void RunGrowthIteration(NetworkState& S) {
   }
   for (const ChainEvent& event : kEventChain) {
     if (event.Low < S.CurrentDraw && S.CurrentDraw <= event.High) {
-      AdvanceLookAhead(S);
       event.Run(S);
       RUX_AFTER_EVENT(S);
     }

@@ -27,7 +27,7 @@ void LookAhead::PlanIteration(const NetworkState& S, PlannedIteration& plan) {
   plan.Count = 0;
   plan.Stage = -1;
   auto add = [&](int32_t world, uint32_t seed, ChoiceKind kind) {
-    if (plan.Count < kMostChoices) plan.Choices[plan.Count++] = {world, seed, kind, -1};
+    if (plan.Count < kMostChoices) plan.Choices[plan.Count++] = {world, seed, kind, -1, -1};
   };
   const bool oneWorld = S.WorldCount == 1;
   auto worldDraw = [&](double& current) {
@@ -95,32 +95,52 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         __builtin_prefetch(&W);
         __builtin_prefetch(reinterpret_cast<const char*>(&W) + 64);
         break;
-      case 1:
-        // Choices in one world follow each other: its arrays are asked for once.
-        if (c.World != previousWorld) PrefetchWorld(W);
-        break;
-      case 2: {
+      case 1: {
+        // What the choice scans: a small world's degrees (asked for once
+        // when choices in one world follow each other), a larger one's trees;
+        // a uniform choice knows its position from the draw.
         const int32_t n = W.MemberCount();
-        if (n == 0 || c.Kind == ChoiceKind::WorldOnly) break;
-        int32_t k = n - 1;
+        if (n == 0) break;
+        if (c.Kind == ChoiceKind::Uniform) {
+          c.Position = std::min(static_cast<int32_t>(DrawFromSeed(c.Seed) * n), n - 1);
+          __builtin_prefetch(W.Members.data() + c.Position);
+        } else if (c.World != previousWorld) {
+          if (n > kScanMembers) {
+            PrefetchWorld(W);
+          } else {
+            for (int32_t i = 0; i < n; i += 16) __builtin_prefetch(W.MemberDegrees.data() + i);
+          }
+        }
+        break;
+      }
+      case 2: {
+        // The position the draw picks with the degrees as they are now.
+        const int32_t n = W.MemberCount();
+        if (n == 0 || c.Kind != ChoiceKind::ByDegree) break;
         const double u = DrawFromSeed(c.Seed);
-        if (c.Kind == ChoiceKind::Uniform || W.LinkedMembers < 2) {
+        int32_t k = n - 1;
+        if (W.LinkedMembers < 2) {
           k = std::min(static_cast<int32_t>(u * n), n - 1);
-        } else if (n <= kScanMembers && W.TotalDegree > 0) {
-          // The member the draw picks with the degrees as they are now.
+        } else if (n > kScanMembers) {
+          break;
+        } else if (W.TotalDegree > 0) {
           const int64_t target = static_cast<int64_t>(std::ceil(u * static_cast<double>(W.TotalDegree)));
           const int32_t* degrees = W.MemberDegrees.data();
           int64_t sum = 0;
           for (k = 0; k < n - 1; ++k)
             if ((sum += degrees[k]) >= target) break;
-        } else if (n > kScanMembers) {
-          break;
         }
-        c.Member = W.Members[k];
-        __builtin_prefetch(&S.Nodes[c.Member]);
+        c.Position = k;
+        __builtin_prefetch(W.Members.data() + k);
         break;
       }
       case 3:
+        if (c.Position >= 0) {
+          c.Member = W.Members[c.Position];
+          __builtin_prefetch(&S.Nodes[c.Member]);
+        }
+        break;
+      case 4:
         if (c.Member >= 0) {
           const NodeRecord& x = S.Nodes[c.Member];
           // The end, where a new link is appended, and the start, which a

@@ -6,9 +6,10 @@
 // they usually take, which event each iteration runs, its worlds, and the
 // draws that pick its members. The look-ahead follows the event chain on
 // those draws a few iterations ahead and asks for what each choice will read,
-// one dependent step per iteration: the world record, then the world's
-// members and degrees, then the node record of the member the draw would pick
-// with the degrees known now, then the ends of that node's neighbour list.
+// one dependent step at a time: the world record, then the world's degrees,
+// then the member entry at the position the draw would pick with the degrees
+// known now, then that member's node record, then the ends of its neighbour
+// list.
 //
 // Everything here is a guess that only prefetches: an iteration whose events
 // took other draws than planned (a repeated target, a link that was there, a
@@ -47,7 +48,8 @@ class LookAhead {
     int32_t World;
     uint32_t Seed;  // the draw that picks the member
     ChoiceKind Kind;
-    int32_t Member;  // the guessed node, once known; -1 before
+    int32_t Position;  // the guessed member position, once known; -1 before
+    int32_t Member;    // the node at that position, once known; -1 before
   };
   static constexpr int kMostChoices = 12;
   struct PlannedIteration {
