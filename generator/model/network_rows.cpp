@@ -1,5 +1,9 @@
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "model/sorted_rows.h"
 #include <rux/rux.h>
 
@@ -9,6 +13,13 @@ void ReleaseGrowthStructures(NetworkState& S) {
   std::vector<WorldRecord>().swap(S.WorldTable);
   std::vector<double>().swap(S.WorldCum);
   S.Team.reset();
+#ifdef __GLIBC__
+  // The member lists of many small worlds lie scattered through the heap:
+  // without this the pages they leave stay resident under what comes next
+  // (the Network's copy of the links). A small network's call is too short
+  // to pay for the walk of the heap.
+  if (S.NetSize >= (1 << 16)) malloc_trim(0);
+#endif
 }
 
 NetworkRows::NetworkRows(NetworkState&& state)
