@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <random>
 #include <vector>
 
+#include "state/large_blocks.h"
 #include "state/link_store.h"
 #include "state/network_state.h"
 
@@ -101,6 +104,27 @@ TEST(LinkStore, AddAndRemoveLinkKeepBothEndsInOrder) {
   rux::AddLink(S, 1, 5);
   EXPECT_EQ(rux::LinksOf(S, 1).ToVector(), List{5});
   EXPECT_EQ(rux::LinksOf(S, 5).ToVector(), List{1});
+}
+
+// The big arrays' storage: small and large blocks keep the alignment their
+// type asks for, a large one (on Linux a trimmed 2 MB-aligned mapping) holds
+// its whole length, and a request beyond any address space is refused.
+TEST(LargeBlocks, AlignedWritableAndRefusedWhenTooLarge) {
+  for (const size_t count : {size_t{3}, size_t{100000}, size_t{300001}}) {
+    std::vector<rux::NodeRecord, rux::LargeBlockAllocator<rux::NodeRecord>> nodes(count);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(nodes.data()) % alignof(rux::NodeRecord), 0u) << count;
+#ifdef __linux__
+    if (count * sizeof(rux::NodeRecord) >= (size_t{2} << 20)) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(nodes.data()) % (size_t{2} << 20), 0u) << count;
+    }
+#endif
+    EXPECT_EQ(nodes.front().World, -1);
+    EXPECT_EQ(nodes.back().World, -1);
+    for (size_t i = 0; i < count; ++i) nodes[i].Degree = static_cast<int32_t>(i);
+    EXPECT_EQ(nodes.back().Degree, static_cast<int32_t>(count - 1));
+  }
+  EXPECT_THROW(rux::AllocateLarge(SIZE_MAX / 2, 16), std::bad_alloc);
+  EXPECT_THROW(rux::AllocateLarge(SIZE_MAX - 1024, 16), std::bad_alloc);
 }
 
 }  // namespace
