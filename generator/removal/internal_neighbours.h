@@ -103,6 +103,15 @@ inline bool TagsMayHold(const NeighbourTags& t, int32_t lo) {
 #endif
 }
 
+// Whether partial tags' map leaves open a neighbour in [lo, lo + kWindow - 1],
+// with 2^shift positions per bit.
+inline bool TagMapMayHold(const NeighbourTags& t, int32_t shift, int32_t lo) {
+  const int32_t hi = lo + kWindow - 1;
+  if (hi < 0) return false;
+  const int32_t first = std::max(lo, 0) >> shift, last = std::min(hi >> shift, kTagBuckets - 1);
+  return ((t.Tag[first / 16] >> (first % 16)) & 1u) || ((t.Tag[last / 16] >> (last % 16)) & 1u);
+}
+
 // A member with more internal neighbours than slots keeps them in a sorted
 // side list; its record then holds the list's index (slot 0) and a map of
 // kBuckets bits (slots 1 .. 15), one per run of 2^shift positions, set where
@@ -158,7 +167,7 @@ class InternalNeighbours {
   bool AnyWithin(int32_t p, int32_t lo) const {
     const NeighbourTags& t = tags_[p];
     if (!TagsMayHold(t, lo)) return false;
-    if (t.Tag[kTags] == kTagsPartial && !TagMapMayHold(t, lo)) return false;
+    if (t.Tag[kTags] == kTagsPartial && !TagMapMayHold(t, tagShift_, lo)) return false;
     return RecordWithin(p, lo);
   }
 
@@ -185,8 +194,10 @@ class InternalNeighbours {
     return out;
   }
 
-  // The members' tags, the first thing a search reads of a member.
+  // The members' tags, the first thing a search reads of a member, and the
+  // positions per bit of partial tags' maps (2^TagShift).
   const NeighbourTags* Tags() const { return tags_.data(); }
+  int32_t TagShift() const { return tagShift_; }
 
   static bool IsOverflow(const NeighbourRecord& r) { return r.Slot[0] < 0 && r.Slot[0] != kEmptySlot; }
 
@@ -264,14 +275,7 @@ class InternalNeighbours {
   }
 
   static void SetTagBucket(NeighbourTags& t, int32_t b) { t.Tag[b / 16] |= static_cast<uint16_t>(1u << (b % 16)); }
-  static bool TagBucket(const NeighbourTags& t, int32_t b) { return (t.Tag[b / 16] >> (b % 16)) & 1u; }
-  // Whether partial tags' map leaves open a neighbour in the window.
-  bool TagMapMayHold(const NeighbourTags& t, int32_t lo) const {
-    const int32_t hi = lo + kWindow - 1;
-    if (hi < 0) return false;
-    const int32_t first = std::max(lo, 0) >> tagShift_, last = std::min(hi >> tagShift_, kTagBuckets - 1);
-    return TagBucket(t, first) || TagBucket(t, last);
-  }
+
 
   std::vector<int32_t>& List(const NeighbourRecord& r) { return overflow_[r.Slot[0] - kOverflowBase]; }
 

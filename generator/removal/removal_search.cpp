@@ -14,30 +14,8 @@ static_assert(kFirstSearchChunk % kScreenGroup == 0 && kScreenBatch % kScreenGro
               "chunks and batches are screened in whole groups");
 
 // The first of the chunk's attempts that may remove a link, or chunk, in a
-// world with neighbour records; first and lo receive the screen's values of
-// the attempts before it. The screen runs one batch ahead of the tests, so
-// that a batch's tags are on their way while the batch before it is tested.
-int32_t ScreenChunkByTags(const InternalNeighbours& N, const AttemptScreen& screen, const uint32_t* seeds,
-                          int32_t chunk, int32_t* first, int32_t* lo) {
-  int32_t open = chunk;  // the first attempt the screen leaves to the exact rules
-  int32_t screened = 0;  // attempts screened so far
-  auto screenBatch = [&] {
-    const int32_t size = std::min(kScreenBatch, chunk - screened);
-    const int32_t end = ScreenSeeds(screen, seeds + 2 * screened, size, first + screened, lo + screened, N.Tags());
-    if (end < size) open = screened + end;
-    screened += size;
-  };
-  screenBatch();
-  for (int32_t tested = 0; tested < open;) {
-    const int32_t upTo = std::min(screened, open);
-    if (screened < open) screenBatch();
-    for (; tested < upTo; ++tested)
-      if (N.AnyWithin(first[tested], lo[tested])) return tested;
-  }
-  return open;
-}
-
-// The same in a world without records, read from the lists a batch at a time.
+// world without records, read from the lists a batch at a time; first
+// receives the first ends of the attempts before it.
 int32_t ScreenChunkByLists(const NetworkState& S, const WorldRecord& W, const AttemptScreen& screen,
                            const uint32_t* seeds, int32_t chunk, int32_t* first) {
   int32_t at = 0;
@@ -64,7 +42,7 @@ RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int
     const uint32_t sourceBefore = S.Stream.RandState;
     StreamState stream = S.Stream;
     FillSeeds(stream, seeds, 2 * chunk);
-    const int32_t at = records ? ScreenChunkByTags(W.Neighbours, screen, seeds, chunk, first, lo)
+    const int32_t at = records ? FirstOpenAttempt(screen, W.Neighbours, seeds, chunk, first, lo)
                                : ScreenChunkByLists(S, W, screen, seeds, chunk, first);
     if (at > 0) {
       FirstPosition = first[at - 1];

@@ -1,5 +1,7 @@
 #include "removal/screen_lanes.h"
 
+#include <algorithm>
+
 #if RUX_X86_LANES
 #include <immintrin.h>
 #endif
@@ -28,6 +30,10 @@ inline int32_t EndOfGroup(uint32_t screened, const int32_t* first, const Neighbo
     for (int32_t j = 0; j < end; ++j) __builtin_prefetch(tags + first[j]);
   return end;
 }
+
+// The walk with the screen of the given lanes a batch at a time.
+int32_t FirstOpenByBatches(SeedLanes lanes, const AttemptScreen& screen, const InternalNeighbours& N,
+                           const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo);
 
 #if RUX_X86_LANES
 
@@ -151,7 +157,79 @@ __attribute__((target("avx2"))) int32_t ScreenAvx2(const AttemptScreen& screen, 
   return count;
 }
 
+// The tags' test in one vector: each tag's distance above lo, lowered by
+// kWindow - 1 with saturation, is zero for a tag in the window; the last
+// entry's distance from 0, lowered by 0, is zero for partial tags.
+struct Avx2Tags {
+  __m256i keep, spread, zero;
+  __attribute__((target("avx2"))) Avx2Tags()
+      : keep(_mm256_setr_epi16(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0)),
+        spread(_mm256_setr_epi16(kWindow - 1, kWindow - 1, kWindow - 1, kWindow - 1, kWindow - 1, kWindow - 1,
+                                 kWindow - 1, kWindow - 1, kWindow - 1, kWindow - 1, kWindow - 1, kWindow - 1,
+                                 kWindow - 1, kWindow - 1, kWindow - 1, 0)),
+        zero(_mm256_setzero_si256()) {}
+
+  // The mask of matching entries, two bits each; bits 30 and 31 for partial
+  // tags.
+  __attribute__((target("avx2"))) uint32_t Matches(const NeighbourTags& t, int32_t lo) const {
+    const __m256i tags = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.Tag));
+    const __m256i low = _mm256_and_si256(_mm256_set1_epi16(static_cast<int16_t>(lo)), keep);
+    const __m256i near = _mm256_subs_epu16(_mm256_sub_epi16(tags, low), spread);
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(near, zero)));
+  }
+};
+
+__attribute__((target("avx2"))) int32_t FirstOpenAvx2(const AttemptScreen& screen, const InternalNeighbours& N,
+                                                      const uint32_t* seeds, int32_t count, int32_t* first,
+                                                      int32_t* lo) {
+  const Avx2Screen lanes(screen);
+  const Avx2Tags test;
+  const NeighbourTags* tags = N.Tags();
+  const int32_t shift = N.TagShift();
+  int32_t screened = 0;  // attempts screened so far
+  int32_t open = count;  // the first attempt the screen leaves to the exact rules
+  auto screenGroup = [&]() __attribute__((target("avx2"))) {
+    const uint32_t* s = seeds + 2 * screened;
+    const uint32_t passed = static_cast<uint32_t>(lanes.Four(s, first + screened, lo + screened)) |
+                            static_cast<uint32_t>(lanes.Four(s + 8, first + screened + 4, lo + screened + 4)) << 8;
+    const int32_t end = EndOfGroup(passed, first + screened, tags);
+    if (end < kScreenGroup) open = screened + end;
+    screened += kScreenGroup;
+  };
+  while (screened < count && open == count && screened < kScreenBatch) screenGroup();
+  for (int32_t i = 0; i < open; ++i) {
+    if (i % kScreenGroup == 0 && screened < count && open == count) screenGroup();
+    const NeighbourTags& t = tags[first[i]];
+    const uint32_t matches = test.Matches(t, lo[i]);
+    if (matches == 0) continue;
+    if ((matches >> 30) != 0 && !TagMapMayHold(t, shift, lo[i])) continue;
+    if (N.RecordWithin(first[i], lo[i])) return i;
+  }
+  return open;
+}
+
 #endif  // RUX_AVX2_LANES
+
+int32_t FirstOpenByBatches(SeedLanes lanes, const AttemptScreen& screen, const InternalNeighbours& N,
+                           const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo) {
+  int32_t screened = 0;
+  int32_t open = count;
+  auto screenBatch = [&] {
+    const int32_t size = std::min(kScreenBatch, count - screened);
+    const int32_t end = ScreenSeedsWith(lanes, screen, seeds + 2 * screened, size, first + screened, lo + screened,
+                                        N.Tags());
+    if (end < size) open = screened + end;
+    screened += size;
+  };
+  screenBatch();
+  for (int32_t tested = 0; tested < open;) {
+    const int32_t upTo = std::min(screened, open);
+    if (screened < open) screenBatch();
+    for (; tested < upTo; ++tested)
+      if (N.AnyWithin(first[tested], lo[tested])) return tested;
+  }
+  return open;
+}
 
 }  // namespace
 
@@ -171,6 +249,21 @@ int32_t ScreenSeedsWith(SeedLanes lanes, const AttemptScreen& screen, const uint
 int32_t ScreenSeeds(const AttemptScreen& screen, const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo,
                     const NeighbourTags* tags) {
   return ScreenSeedsWith(AvailableSeedLanes(), screen, seeds, count, first, lo, tags);
+}
+
+int32_t FirstOpenAttemptWith(SeedLanes lanes, const AttemptScreen& screen, const InternalNeighbours& N,
+                             const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo) {
+  if (!screen.screens) return 0;
+  if (lanes > AvailableSeedLanes()) lanes = AvailableSeedLanes();
+#if RUX_AVX2_LANES
+  if (lanes == SeedLanes::Avx2) return FirstOpenAvx2(screen, N, seeds, count, first, lo);
+#endif
+  return FirstOpenByBatches(lanes, screen, N, seeds, count, first, lo);
+}
+
+int32_t FirstOpenAttempt(const AttemptScreen& screen, const InternalNeighbours& N, const uint32_t* seeds,
+                         int32_t count, int32_t* first, int32_t* lo) {
+  return FirstOpenAttemptWith(AvailableSeedLanes(), screen, N, seeds, count, first, lo);
 }
 
 }  // namespace rux

@@ -33,4 +33,16 @@ int32_t ScreenSeedsWith(SeedLanes lanes, const AttemptScreen& screen, const uint
 int32_t ScreenSeeds(const AttemptScreen& screen, const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo,
                     const NeighbourTags* tags);
 
+// The first of attempts 0 .. count-1 (count a multiple of kScreenGroup) that
+// the screen leaves to the exact rules or whose first end has an internal
+// neighbour in its window (by N's tags, then its full record where the tags
+// leave it open), or count. The attempts are screened kScreenBatch ahead of
+// the tests, so that their tags are on their way when they are tested. Every
+// attempt before the returned one gets first[i] and lo[i] as Screened gives
+// them.
+int32_t FirstOpenAttemptWith(SeedLanes lanes, const AttemptScreen& screen, const InternalNeighbours& N,
+                             const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo);
+int32_t FirstOpenAttempt(const AttemptScreen& screen, const InternalNeighbours& N, const uint32_t* seeds,
+                         int32_t count, int32_t* first, int32_t* lo);
+
 }  // namespace rux
