@@ -104,6 +104,47 @@ TEST(SumTree, MatchesPlainTotalsAcrossLevelBoundaries) {
   }
 }
 
+// Values as large as a degree can be (just below 2^31) are held in 32 bits
+// while the sums above them pass 2^32: values, prefixes and descents against
+// plain 64-bit totals, across the first levels' boundaries.
+TEST(SumTree, LargestValuesKeepExactSums) {
+  const int64_t kLargest = INT32_MAX;
+  rux::SumTree tree;
+  std::vector<int64_t> values;
+  for (int64_t i = 0; i < 300; ++i) {
+    const int64_t v = i % 7 == 0 ? 0 : (i % 3 == 0 ? kLargest : kLargest - i);
+    tree.PushBack(v);
+    values.push_back(v);
+  }
+  tree.Add(1, 1);  // up to the largest value
+  values[1] += 1;
+  tree.Add(2, -values[2]);  // down to 0
+  values[2] = 0;
+  std::vector<int64_t> plain(1, 0), complement(1, 0);
+  for (int64_t x : values) {
+    plain.push_back(plain.back() + x);
+    complement.push_back(complement.back() + kLargest - x);
+  }
+  auto first = [](const std::vector<int64_t>& sums, int64_t target) {
+    return static_cast<int32_t>(std::lower_bound(sums.begin() + 1, sums.end(), target) - sums.begin() - 1);
+  };
+  for (size_t k = 0; k < values.size(); ++k) {
+    ASSERT_EQ(tree.Value(static_cast<int32_t>(k)), values[k]) << k;
+    ASSERT_EQ(tree.PrefixSum(static_cast<int32_t>(k + 1)), plain[k + 1]) << k;
+    int64_t below = -1;
+    for (int64_t target : {plain[k + 1], plain[k + 1] + 1}) {
+      const int32_t expected = first(plain, target);
+      ASSERT_EQ(tree.LowerBound(target, &below), expected) << k;
+      ASSERT_EQ(below, plain[expected]) << k;
+    }
+    for (int64_t target : {complement[k + 1], complement[k + 1] + 1}) {
+      const int32_t expected = first(complement, target);
+      ASSERT_EQ(tree.LowerBoundComplement(target, kLargest, &below), expected) << k;
+      ASSERT_EQ(below, complement[expected]) << k;
+    }
+  }
+}
+
 TEST(UniformShares, SumsAndChoicesMatchTheLiteralAdditions) {
   std::mt19937 rng(7);
   for (int32_t n : {1, 2, 3, 7, 10, 49, 100, 1023, 1024, 1025, 4099, 65537, 1000003}) {

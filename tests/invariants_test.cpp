@@ -87,8 +87,6 @@ TEST(CheckInvariants, ReportsEveryBrokenField) {
        "degree sums of world"},
       {"DegreeSums", [](NetworkState& S, int32_t w, int32_t) { S.WorldTable[w].DegreeSums.Add(7, 1); },
        "degree sums of world"},
-      {"PositionDegreeSums", [](NetworkState& S, int32_t w, int32_t) { S.WorldTable[w].PositionDegreeSums.Add(7, 7); },
-       "degree sums of world"},
       {"Neighbours", [](NetworkState& S, int32_t w, int32_t v) {
          const int32_t p = S.Nodes[v].Position;
          S.WorldTable[w].Neighbours.Add(p, p == 0 ? 1 : 0);  // a position it is not linked to, or twice

@@ -40,28 +40,36 @@ int32_t ScanRunningSums(int32_t n, double u, Share share) {
 
 // The entry k (at most n - 1) whose exact prefix first reaches the target of
 // a choice, with the exact prefixes of entries k - 1 and k: the sum of the
-// degrees up to the entry, and the sum of those prefix sums. A small world
-// finds it by one pass over MemberDegrees, testing reaches(k, prefix sum of
-// degrees 0 .. k); a larger one by treeSearch(belowSum), the same question put
-// to its trees, which also gives the sum of the degrees before the entry.
+// degrees up to the entry, and bounds on the sum of those prefix sums (which
+// only the rounding bounds read). A small world finds it by one pass over
+// MemberDegrees, testing reaches(k, prefix sum of degrees 0 .. k), and forms
+// the sum of prefixes exactly; a larger one by treeSearch(belowSum), the same
+// question put to its tree, which also gives the sum of the degrees before
+// the entry. The prefix sums never fall, so the k prefixes before entry k lie
+// between the last of them and k times it: the bounds a larger world gives.
 struct DegreePrefix {
   int64_t sum;
-  int64_t sumOfPrefixes;
+  int64_t sumOfPrefixesLow;
+  int64_t sumOfPrefixesHigh;
 };
 
 template <typename Reaches, typename TreeSearch>
 int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSearch, DegreePrefix& below,
                        DegreePrefix& upTo) {
   const int32_t n = W.MemberCount();
-  const int32_t* degrees = W.MemberDegrees.data();
   int32_t k;
+  int64_t degree;
   if (n <= kScanMembers) {
-    below = {0, 0};
+    const int32_t* degrees = W.MemberDegrees.data();
+    int64_t sum = 0, sumOfPrefixes = 0;
     for (k = 0; k < n - 1; ++k) {
-      const int64_t next = below.sum + degrees[k];
+      const int64_t next = sum + degrees[k];
       if (reaches(k, next)) break;
-      below = {next, below.sumOfPrefixes + next};
+      sum = next;
+      sumOfPrefixes += next;
     }
+    below = {sum, sumOfPrefixes, sumOfPrefixes};
+    degree = degrees[k];
   } else {
     int64_t belowSum = 0;
     k = treeSearch(belowSum);
@@ -69,11 +77,13 @@ int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSea
       k = n - 1;
       belowSum = W.DegreeSums.PrefixSum(k);
     }
-    // The prefixes of entry k - 1: sum over p < k of Degree(p) * (k - p).
-    below = {belowSum, k * belowSum - W.PositionDegreeSums.PrefixSum(k)};
+    // The degree comes from the tree's values, whose line the descent read.
+    degree = W.DegreeSums.Value(k);
+    below = {belowSum, belowSum, k * belowSum};
   }
-  upTo.sum = below.sum + degrees[k];
-  upTo.sumOfPrefixes = below.sumOfPrefixes + upTo.sum;
+  upTo.sum = below.sum + degree;
+  upTo.sumOfPrefixesLow = below.sumOfPrefixesLow + upTo.sum;
+  upTo.sumOfPrefixesHigh = below.sumOfPrefixesHigh + upTo.sum;
   return k;
 }
 

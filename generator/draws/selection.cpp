@@ -60,7 +60,8 @@ int32_t LocateByDegree(const WorldRecord& W, int64_t T, double u) {
   const int64_t target = static_cast<int64_t>(std::ceil(u * total));
   auto exact = [&](const DegreePrefix& p, double& error) {
     const double e = p.sum / total;
-    error = kRoundoff * (e + p.sumOfPrefixes / total) + 0x1p-1000;
+    // The bound grows with the sum of the prefixes: its upper bound serves.
+    error = kRoundoff * (e + p.sumOfPrefixesHigh / total) + 0x1p-1000;
     return e;
   };
   DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k

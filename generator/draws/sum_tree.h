@@ -1,45 +1,72 @@
-// Prefix sums over a growing sequence of non-negative integers, as a tree of
-// 16 children per node: level 0 holds the values, each entry of level L + 1
-// the sum of 16 consecutive entries of level L, and the top level at most 16
-// entries. A descent reads one group of 16 sums (two cache lines) per level,
-// 5 levels for 10^5 values where a binary tree reads 17 nodes one after
-// another; an update writes one entry per level. The sums are exact integers,
-// so every prefix and every descent gives what a plain running total gives.
+// Prefix sums over a growing sequence of non-negative integers below 2^31, as
+// a tree of 16 children per node: level 0 holds the values (32 bits each, one
+// group of 16 in one cache line), each entry of level L + 1 the sum of 16
+// consecutive entries of level L (64 bits, a group in two lines), and the top
+// level at most 16 entries. A descent reads one group per level, 5 levels for
+// 10^5 values where a binary tree reads 17 nodes one after another, and tests
+// a group's entries without a branch per entry; an update writes one entry
+// per level. The sums are exact integers, so every prefix and every descent
+// gives what a plain running total gives.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace rux {
 
+// Storage that starts on a cache line, so that a group of level 0 is one line
+// and a group of the levels above two.
+template <typename T>
+struct LineAlignedAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kAlign{64};
+  LineAlignedAllocator() = default;
+  template <typename U>
+  LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kAlign); }
+  template <typename U>
+  bool operator==(const LineAlignedAllocator<U>&) const { return true; }
+  template <typename U>
+  bool operator!=(const LineAlignedAllocator<U>&) const { return false; }
+};
+
 class SumTree {
  public:
-  int32_t Size() const { return static_cast<int32_t>(levels_[0].size()); }
+  int32_t Size() const { return static_cast<int32_t>(values_.size()); }
+
+  // The value at 0-based position index.
+  int64_t Value(int32_t index) const { return values_[static_cast<size_t>(index)]; }
 
   void PushBack(int64_t value) {
-    const size_t index = levels_[0].size();
-    levels_[0].push_back(value);
-    for (size_t L = 1; L < levels_.size(); ++L) {
+    const size_t index = values_.size();
+    values_.push_back(static_cast<int32_t>(value));
+    for (size_t L = 1; L <= sums_.size(); ++L) {
+      std::vector<int64_t, Aligned64>& level = sums_[L - 1];
       const size_t group = index >> (kBits * L);
-      if (group == levels_[L].size())
-        levels_[L].push_back(value);
+      if (group == level.size())
+        level.push_back(value);
       else
-        levels_[L][group] += value;
+        level[group] += value;
     }
     // A top level of more than 16 entries gets a level of group sums above it.
-    if (levels_.back().size() > kFanOut) {
-      const std::vector<int64_t>& top = levels_.back();
-      std::vector<int64_t> above((top.size() + kFanOut - 1) / kFanOut, 0);
-      for (size_t i = 0; i < top.size(); ++i) above[i / kFanOut] += top[i];
-      levels_.push_back(std::move(above));
+    const size_t topSize = sums_.empty() ? values_.size() : sums_.back().size();
+    if (topSize > kFanOut) {
+      std::vector<int64_t, Aligned64> above((topSize + kFanOut - 1) / kFanOut, 0);
+      for (size_t i = 0; i < topSize; ++i) above[i / kFanOut] += sums_.empty() ? values_[i] : sums_.back()[i];
+      sums_.push_back(std::move(above));
     }
   }
 
   // Adds delta to the value at 0-based position index.
   void Add(int32_t index, int64_t delta) {
-    for (size_t L = 0; L < levels_.size(); ++L) levels_[L][static_cast<size_t>(index) >> (kBits * L)] += delta;
+    const size_t at = static_cast<size_t>(index);
+    values_[at] += static_cast<int32_t>(delta);
+    for (size_t L = 1; L <= sums_.size(); ++L) sums_[L - 1][at >> (kBits * L)] += delta;
   }
 
   // Asks for the levels above the values, which every descent reads, when
@@ -47,8 +74,8 @@ class SumTree {
   // depend on the level above, so out of cache they would come one by one.
   void Prefetch() const {
     constexpr size_t kLine = 64 / sizeof(int64_t), kMostLines = 64;
-    for (size_t L = levels_.size(); L-- > 1;) {
-      const std::vector<int64_t>& level = levels_[L];
+    for (size_t L = sums_.size(); L-- > 0;) {
+      const std::vector<int64_t, Aligned64>& level = sums_[L];
       if (level.size() > kLine * kMostLines) return;
       for (size_t i = 0; i < level.size(); i += kLine) __builtin_prefetch(level.data() + i);
     }
@@ -56,63 +83,86 @@ class SumTree {
 
   // Sum of the first count values.
   int64_t PrefixSum(int32_t count) const {
+    const size_t levels = sums_.size() + 1;
     int64_t sum = 0;
     size_t end = static_cast<size_t>(count);
-    for (size_t L = 0; L < levels_.size(); ++L) {
+    for (size_t L = 0; L < levels; ++L) {
       // Level L adds its entries from the start of end's group up to end;
       // the groups before are the entries of the next level up. The top
       // level adds all its entries before end.
-      const size_t start = L + 1 < levels_.size() ? end & ~(kFanOut - 1) : 0;
-      const int64_t* level = levels_[L].data();
-      for (size_t i = start; i < end; ++i) sum += level[i];
+      const size_t start = L + 1 < levels ? end & ~(kFanOut - 1) : 0;
+      for (size_t i = start; i < end; ++i) sum += L == 0 ? values_[i] : sums_[L - 1][i];
       end >>= kBits;
     }
     return sum;
   }
 
   // The smallest 0-based position k with value[0] + .. + value[k] >= target;
-  // Size() when there is none. Values must be non-negative. below, when
-  // given, receives value[0] + .. + value[k - 1].
-  int32_t LowerBound(int64_t target, int64_t* below = nullptr) const { return Descend(target, 0, 1, below); }
+  // Size() when there is none. below, when given, receives value[0] + .. +
+  // value[k - 1].
+  int32_t LowerBound(int64_t target, int64_t* below = nullptr) const { return Descend<false>(target, 0, below); }
 
   // The same with every value v read as base - v (base >= every value);
   // below receives the sum of the values as read.
   int32_t LowerBoundComplement(int64_t target, int64_t base, int64_t* below = nullptr) const {
-    return Descend(target, base, -1, below);
+    return Descend<true>(target, base, below);
   }
 
  private:
+  using Aligned64 = LineAlignedAllocator<int64_t>;
   static constexpr size_t kBits = 4;
   static constexpr size_t kFanOut = size_t{1} << kBits;
 
-  int32_t Descend(int64_t target, int64_t base, int64_t sign, int64_t* belowOut) const {
-    const size_t n = levels_[0].size();
+  // Within entries from .. to - 1 of one level, the number of leading entries
+  // whose running total from below stays under target, and below advanced
+  // past them. The totals never fall (entries are non-negative), so that
+  // number is the position of the first entry that reaches target; counting
+  // instead of stopping leaves no branch that depends on the data. An entry
+  // of the complement covers span values, but the last entry of a level may
+  // cover fewer (n in all).
+  template <bool Complement, typename Entry>
+  static size_t CountBelow(const Entry* level, size_t from, size_t to, int64_t target, int64_t base, size_t span,
+                           size_t n, int64_t& below) {
+    int64_t total = below, passed = 0;
+    size_t count = 0;
+    for (size_t i = from; i < to; ++i) {
+      int64_t entry = level[i];
+      if (Complement) entry = static_cast<int64_t>(std::min(span, n - i * span)) * base - entry;
+      total += entry;
+      const bool under = total < target;
+      count += under;
+      passed += under ? entry : 0;
+    }
+    below += passed;
+    return count;
+  }
+
+  template <bool Complement>
+  int32_t Descend(int64_t target, int64_t base, int64_t* belowOut) const {
+    const size_t n = values_.size();
+    const size_t levels = sums_.size() + 1;
     int64_t below = 0;  // sum of the values before the group at hand, as read
     size_t group = 0;   // index of the group at hand within the current level
-    for (size_t L = levels_.size(); L-- > 0;) {
-      const std::vector<int64_t>& level = levels_[L];
+    for (size_t L = levels; L-- > 0;) {
       const size_t span = size_t{1} << (kBits * L);  // values under one entry of level L
-      const size_t from = L + 1 < levels_.size() ? group * kFanOut : 0;
-      const size_t to = L + 1 < levels_.size() ? std::min(from + kFanOut, level.size()) : level.size();
-      size_t i = from;
-      for (; i < to; ++i) {
-        // The last entry of a level may cover fewer than span values.
-        const size_t covered = std::min(span, n - i * span);
-        const int64_t entry = static_cast<int64_t>(covered) * base + sign * level[i];
-        if (below + entry >= target) break;
-        below += entry;
-      }
-      if (i == to) {
+      const size_t size = L == 0 ? n : sums_[L - 1].size();
+      const size_t from = L + 1 < levels ? group * kFanOut : 0;
+      const size_t to = L + 1 < levels ? std::min(from + kFanOut, size) : size;
+      const size_t count = L == 0 ? CountBelow<Complement>(values_.data(), from, to, target, base, span, n, below)
+                                  : CountBelow<Complement>(sums_[L - 1].data(), from, to, target, base, span, n, below);
+      if (from + count == to) {
         if (belowOut != nullptr) *belowOut = below;
-        return L + 1 < levels_.size() ? static_cast<int32_t>(std::min(to * span, n)) : static_cast<int32_t>(n);
+        return L + 1 < levels ? static_cast<int32_t>(std::min(to * span, n)) : static_cast<int32_t>(n);
       }
-      group = i;
+      group = from + count;
     }
     if (belowOut != nullptr) *belowOut = below;
     return static_cast<int32_t>(group);
   }
 
-  std::vector<std::vector<int64_t>> levels_{1};
+  std::vector<int32_t, LineAlignedAllocator<int32_t>> values_;
+  // sums_[L - 1] is level L.
+  std::vector<std::vector<int64_t, Aligned64>> sums_;
 };
 
 }  // namespace rux

@@ -29,7 +29,8 @@ int32_t LocateAgainstDegree(const WorldRecord& W, int64_t D, double u) {
   auto exact = [&](int32_t j, const DegreePrefix& p, double& error) {
     const double count = j + 1.0;
     const double e = r * (count - p.sum / total);
-    const double sumOfE = r * (count * (count + 1) / 2 - p.sumOfPrefixes / total);
+    // The prefixes' sum is subtracted here: its lower bound serves.
+    const double sumOfE = r * (count * (count + 1) / 2 - p.sumOfPrefixesLow / total);
     error = kRoundoff * (count * r + 3 * e + sumOfE) + 0x1p-1000;
     return e;
   };

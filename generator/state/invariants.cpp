@@ -51,15 +51,14 @@ void CheckInvariants(const NetworkState& S) {
     const WorldRecord& W = S.WorldTable[w];
     if (W.TotalDegree != degreeSum[w]) Broken("TotalDegree of " + World(w) + " differs from its members' degrees");
     if (W.InterWorldLinks != interTotal[w]) Broken("inter-world total of " + World(w) + " differs from its links");
-    int64_t prefix = 0, weighted = 0;
+    int64_t prefix = 0;
     int32_t linked = 0;
     for (int32_t p = 0; p < W.MemberCount(); ++p) {
       const int32_t d = S.Nodes[W.Members[p]].Degree;
       prefix += d;
-      weighted += static_cast<int64_t>(p) * d;
       linked += d > 0;
       const bool trees = W.MemberCount() > kScanMembers;
-      if (W.MemberDegrees[p] != d || (trees && W.DegreeSums.PrefixSum(p + 1) != prefix) || (trees && W.PositionDegreeSums.PrefixSum(p + 1) != weighted))
+      if (W.MemberDegrees[p] != d || (trees && W.DegreeSums.PrefixSum(p + 1) != prefix))
         Broken("degree sums of " + World(w) + " differ from its members");
     }
     for (int32_t p = 0; W.Neighbours.Active() && p < W.MemberCount(); ++p) {

@@ -77,10 +77,7 @@ void ChangeDegree(NetworkState& S, int32_t v, int32_t delta) {
   WorldRecord& W = S.WorldTable[w];
   const int32_t pos = x.Position;
   W.MemberDegrees[pos] += delta;
-  if (W.MemberCount() > kScanMembers) {
-    W.DegreeSums.Add(pos, delta);
-    W.PositionDegreeSums.Add(pos, static_cast<int64_t>(pos) * delta);
-  }
+  if (W.MemberCount() > kScanMembers) W.DegreeSums.Add(pos, delta);
   W.LinkedMembers += (x.Degree > 0) - (before > 0);
   UpdatePickable(S, w);
 }
@@ -98,10 +95,7 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v) {
   W.MemberDegrees.push_back(x.Degree);
   if (W.MemberCount() > kScanMembers)
     // The first member past the scanned size brings in the trees of all.
-    for (int32_t p = W.DegreeSums.Size(); p <= pos; ++p) {
-      W.DegreeSums.PushBack(W.MemberDegrees[p]);
-      W.PositionDegreeSums.PushBack(static_cast<int64_t>(p) * W.MemberDegrees[p]);
-    }
+    for (int32_t p = W.DegreeSums.Size(); p <= pos; ++p) W.DegreeSums.PushBack(W.MemberDegrees[p]);
   W.LinkedMembers += x.Degree > 0;
   x.World = w;
   x.Position = pos;

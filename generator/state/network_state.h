@@ -30,12 +30,11 @@ struct alignas(64) WorldRecord {
   std::vector<int32_t> MemberDegrees;
   int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
   int64_t Pickable = 0;         // members an inter-world link end can be drawn from
-  // Prefix sums of the members' Degree in joining order, and of position x
-  // Degree; they answer degree-weighted choices without a scan. Only worlds
-  // of more than kScanMembers members keep them (built when the world grows
-  // past that size); smaller ones scan MemberDegrees.
+  // Prefix sums of the members' Degree in joining order; they answer
+  // degree-weighted choices without a scan. Only worlds of more than
+  // kScanMembers members keep them (built when the world grows past that
+  // size); smaller ones scan MemberDegrees.
   SumTree DegreeSums;
-  SumTree PositionDegreeSums;
   // The internal links by member position, for the removal search in a
   // large world.
   InternalNeighbours Neighbours;
@@ -124,7 +123,7 @@ inline uint32_t ListReadWork(const NetworkState& S, int32_t v) {
 }
 
 // Asks for what a degree-weighted choice in world W reads, ahead of it: a
-// small world's degrees and members, a larger one's trees.
+// small world's degrees and members, the upper levels of a larger one's tree.
 inline void PrefetchWorld(const WorldRecord& W) {
   if (W.MemberCount() <= kScanMembers) {
     for (size_t i = 0; i < W.Members.size(); i += 16) {
@@ -134,7 +133,6 @@ inline void PrefetchWorld(const WorldRecord& W) {
     return;
   }
   W.DegreeSums.Prefetch();
-  W.PositionDegreeSums.Prefetch();
 }
 
 // A node's neighbour list, in the order the links were made.
