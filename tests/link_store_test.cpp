@@ -127,4 +127,26 @@ TEST(LargeBlocks, AlignedWritableAndRefusedWhenTooLarge) {
   EXPECT_THROW(rux::AllocateLarge(SIZE_MAX - 1024, 16), std::bad_alloc);
 }
 
+// Link tests between two hubs, whose masks hold every bit (a mask may hold
+// more bits than the list needs): the shorter list is searched, with the
+// other end at every place of it (in the groups of 16 compared together and
+// in the entries after them), and for ends that are absent.
+TEST(LinkStore, LinkTestsBetweenHubsFindEveryPlace) {
+  for (int32_t size : {15, 16, 17, 32, 47, 48, 100}) {
+    const int32_t n = 2 * size + 10;
+    for (int32_t place = 0; place < size; ++place) {
+      rux::NetworkState S = rux::CreateNetworkState(n, 1, 1);
+      // Hub 0 links size - 1 others and hub 1 at place; hub 1 has more.
+      for (int32_t i = 0, next = 2; i < size; ++i) rux::AddLink(S, 0, i == place ? 1 : next++);
+      for (int32_t b = size + 1; b < n; ++b) rux::AddLink(S, 1, b);
+      S.Nodes[0].LinkMask = S.Nodes[1].LinkMask = ~0u;
+      ASSERT_TRUE(rux::HasLink(S, 0, 1) && rux::HasLink(S, 1, 0)) << size << " " << place;
+      rux::RemoveLink(S, 0, 1);
+      rux::AddLink(S, 0, n - 1);  // hub 0's list keeps its length
+      S.Nodes[0].LinkMask = S.Nodes[1].LinkMask = ~0u;
+      ASSERT_FALSE(rux::HasLink(S, 0, 1) || rux::HasLink(S, 1, 0)) << size << " " << place;
+    }
+  }
+}
+
 }  // namespace

@@ -39,8 +39,10 @@ double UniformRunningSum(int32_t n, int32_t k) {
   return sum;
 }
 
-int32_t LocateUniform(int32_t n, double u) {
-  const double t = 1.0 / n;
+namespace {
+
+// The roulette itself, from the running sums next to the answer.
+int32_t LocateUniformBySums(int32_t n, double t, double u) {
   if (u <= t) return 0;
   // The sums are strictly increasing and lie within a few units in the last
   // place of (k + 1) / n, so the answer is next to ceil(u * n) - 1.
@@ -58,6 +60,16 @@ int32_t LocateUniform(int32_t n, double u) {
     ++k;
   }
   return -1;
+}
+
+}  // namespace
+
+int32_t LocateUniform(int32_t n, double u) {
+  const double t = 1.0 / n;
+  // Nearly every draw lies far enough inside its interval for the bound
+  // alone to settle it; only the others need the running sums.
+  const int32_t k = LocateUniformInside(n, t, u);
+  return k >= 0 ? k : LocateUniformBySums(n, t, u);
 }
 
 }  // namespace rux

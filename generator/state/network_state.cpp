@@ -2,8 +2,32 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rux {
 namespace {
+
+// Whether value is among the count entries: the list of a hub runs to
+// hundreds of entries, compared 16 at a time.
+bool ListHolds(const int32_t* entries, int32_t count, int32_t value) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(value);
+  for (; i + 16 <= count; i += 16) {
+    const __m128i* at = reinterpret_cast<const __m128i*>(entries + i);
+    const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(at), wanted);
+    const __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), wanted);
+    const __m128i c = _mm_cmpeq_epi32(_mm_loadu_si128(at + 2), wanted);
+    const __m128i d = _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), wanted);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) return true;
+  }
+#endif
+  for (; i < count; ++i)
+    if (entries[i] == value) return true;
+  return false;
+}
 
 // Brings the world's pickable count, and the sums over all worlds, up to date.
 void UpdatePickable(NetworkState& S, int32_t w) {
@@ -37,9 +61,7 @@ bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
   __builtin_prefetch(x.ListEntries + x.ListSize);
   __builtin_prefetch(y.ListEntries + y.ListSize);
   if (!(x.LinkMask & LinkBit(b)) || !(y.LinkMask & LinkBit(a))) return false;
-  const ListView shorter = x.ListSize <= y.ListSize ? ListView{x.ListEntries, x.ListSize} : ListView{y.ListEntries, y.ListSize};
-  const int32_t other = x.ListSize <= y.ListSize ? b : a;
-  return std::find(shorter.begin(), shorter.end(), other) != shorter.end();
+  return x.ListSize <= y.ListSize ? ListHolds(x.ListEntries, x.ListSize, b) : ListHolds(y.ListEntries, y.ListSize, a);
 }
 
 void AddLink(NetworkState& S, int32_t a, int32_t b) {
