@@ -48,9 +48,9 @@ constexpr int kFirstSearchChunk = 8;
 
 // Attempts screened together before their first ends' records are read, so
 // that the records' fetches overlap; the team's prelude walks batches of the
-// same size, as the sequential search does; a chunk of the sequential search
-// is screened in batches of this size. Equal to the sequential chunk before
-// chunks grew to 256 attempts; no separate measurement was recorded.
+// same size; the sequential search screens this many attempts ahead of the
+// tests of their tags. Equal to the sequential chunk before chunks grew to 256
+// attempts; no separate measurement was recorded.
 constexpr int32_t kScreenBatch = 32;
 
 // A removal search goes to the team only in worlds of at least
