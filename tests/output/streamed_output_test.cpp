@@ -43,7 +43,9 @@ TEST(StreamedOutput, EveryFormatEqualsTheNetworksOutput) {
     const rux::NetworkRows rows = rux::MakeNetworkRows(s.NetSize, s.NLWs, s.NpLW, viaRows);
     const std::string shape = std::to_string(s.NetSize) + "; " + std::to_string(s.NLWs) + "," + std::to_string(s.NpLW);
     EXPECT_EQ(viaRows, viaNetwork) << shape;
-    if (s.NetSize > s.NLWs * s.NpLW) ASSERT_NE(viaRows, start) << shape;  // it grew
+    if (s.NetSize > s.NLWs * s.NpLW) {  // it grew
+      ASSERT_NE(viaRows, start) << shape;
+    }
     EXPECT_EQ(rows.LinkCount(), static_cast<int64_t>(net.Links.size())) << shape;
     const rux_output::NetworkLabel label{1, 1, s.NLWs, s.NpLW};
     for (const rux_output::Format& format : rux_output::FormatTable()) {
