@@ -75,10 +75,9 @@ int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSea
     k = treeSearch(belowSum);
     if (k > n - 1) {
       k = n - 1;
-      belowSum = W.DegreeSums.PrefixSum(k);
+      belowSum = W.DegreeSums.PrefixSum(W.MemberDegrees.data(), k);
     }
-    // The degree comes from the tree's values, whose line the descent read.
-    degree = W.DegreeSums.Value(k);
+    degree = W.MemberDegrees[k];
     below = {belowSum, belowSum, k * belowSum};
   }
   upTo.sum = below.sum + degree;

@@ -7,6 +7,10 @@
 // a group's entries without a branch per entry; an update writes one entry
 // per level. The sums are exact integers, so every prefix and every descent
 // gives what a plain running total gives.
+//
+// SumsAbove is the levels above values that live elsewhere (a world's
+// MemberDegrees: the array an update changes anyway is then the one a descent
+// reads); SumTree holds its values itself.
 #pragma once
 
 #include <algorithm>
@@ -35,16 +39,19 @@ struct LineAlignedAllocator {
   bool operator!=(const LineAlignedAllocator<U>&) const { return false; }
 };
 
-class SumTree {
+// Values as a tree reads them: 32-bit, starting on a cache line.
+using TreeValues = std::vector<int32_t, LineAlignedAllocator<int32_t>>;
+
+// Every call names the values (values[0 .. Size() - 1], the same array each
+// time); the values themselves are the caller's to change, before Add.
+class SumsAbove {
  public:
-  int32_t Size() const { return static_cast<int32_t>(values_.size()); }
+  int32_t Size() const { return static_cast<int32_t>(size_); }
 
-  // The value at 0-based position index.
-  int64_t Value(int32_t index) const { return values_[static_cast<size_t>(index)]; }
-
-  void PushBack(int64_t value) {
-    const size_t index = values_.size();
-    values_.push_back(static_cast<int32_t>(value));
+  // Takes in values[Size()], which the caller has appended.
+  void PushBack(const int32_t* values) {
+    const size_t index = size_++;
+    const int64_t value = values[index];
     for (size_t L = 1; L <= sums_.size(); ++L) {
       std::vector<int64_t, Aligned64>& level = sums_[L - 1];
       const size_t group = index >> (kBits * L);
@@ -54,18 +61,17 @@ class SumTree {
         level[group] += value;
     }
     // A top level of more than 16 entries gets a level of group sums above it.
-    const size_t topSize = sums_.empty() ? values_.size() : sums_.back().size();
+    const size_t topSize = sums_.empty() ? size_ : sums_.back().size();
     if (topSize > kFanOut) {
       std::vector<int64_t, Aligned64> above((topSize + kFanOut - 1) / kFanOut, 0);
-      for (size_t i = 0; i < topSize; ++i) above[i / kFanOut] += sums_.empty() ? values_[i] : sums_.back()[i];
+      for (size_t i = 0; i < topSize; ++i) above[i / kFanOut] += sums_.empty() ? values[i] : sums_.back()[i];
       sums_.push_back(std::move(above));
     }
   }
 
-  // Adds delta to the value at 0-based position index.
+  // The value at index changed by delta.
   void Add(int32_t index, int64_t delta) {
     const size_t at = static_cast<size_t>(index);
-    values_[at] += static_cast<int32_t>(delta);
     for (size_t L = 1; L <= sums_.size(); ++L) sums_[L - 1][at >> (kBits * L)] += delta;
   }
 
@@ -82,7 +88,7 @@ class SumTree {
   }
 
   // Sum of the first count values.
-  int64_t PrefixSum(int32_t count) const {
+  int64_t PrefixSum(const int32_t* values, int32_t count) const {
     const size_t levels = sums_.size() + 1;
     int64_t sum = 0;
     size_t end = static_cast<size_t>(count);
@@ -91,7 +97,7 @@ class SumTree {
       // the groups before are the entries of the next level up. The top
       // level adds all its entries before end.
       const size_t start = L + 1 < levels ? end & ~(kFanOut - 1) : 0;
-      for (size_t i = start; i < end; ++i) sum += L == 0 ? values_[i] : sums_[L - 1][i];
+      for (size_t i = start; i < end; ++i) sum += L == 0 ? values[i] : sums_[L - 1][i];
       end >>= kBits;
     }
     return sum;
@@ -100,12 +106,14 @@ class SumTree {
   // The smallest 0-based position k with value[0] + .. + value[k] >= target;
   // Size() when there is none. below, when given, receives value[0] + .. +
   // value[k - 1].
-  int32_t LowerBound(int64_t target, int64_t* below = nullptr) const { return Descend<false>(target, 0, below); }
+  int32_t LowerBound(const int32_t* values, int64_t target, int64_t* below = nullptr) const {
+    return Descend<false>(values, target, 0, below);
+  }
 
   // The same with every value v read as base - v (base >= every value);
   // below receives the sum of the values as read.
-  int32_t LowerBoundComplement(int64_t target, int64_t base, int64_t* below = nullptr) const {
-    return Descend<true>(target, base, below);
+  int32_t LowerBoundComplement(const int32_t* values, int64_t target, int64_t base, int64_t* below = nullptr) const {
+    return Descend<true>(values, target, base, below);
   }
 
  private:
@@ -138,8 +146,8 @@ class SumTree {
   }
 
   template <bool Complement>
-  int32_t Descend(int64_t target, int64_t base, int64_t* belowOut) const {
-    const size_t n = values_.size();
+  int32_t Descend(const int32_t* values, int64_t target, int64_t base, int64_t* belowOut) const {
+    const size_t n = size_;
     const size_t levels = sums_.size() + 1;
     int64_t below = 0;  // sum of the values before the group at hand, as read
     size_t group = 0;   // index of the group at hand within the current level
@@ -148,7 +156,7 @@ class SumTree {
       const size_t size = L == 0 ? n : sums_[L - 1].size();
       const size_t from = L + 1 < levels ? group * kFanOut : 0;
       const size_t to = L + 1 < levels ? std::min(from + kFanOut, size) : size;
-      const size_t count = L == 0 ? CountBelow<Complement>(values_.data(), from, to, target, base, span, n, below)
+      const size_t count = L == 0 ? CountBelow<Complement>(values, from, to, target, base, span, n, below)
                                   : CountBelow<Complement>(sums_[L - 1].data(), from, to, target, base, span, n, below);
       if (from + count == to) {
         if (belowOut != nullptr) *belowOut = below;
@@ -160,9 +168,50 @@ class SumTree {
     return static_cast<int32_t>(group);
   }
 
-  std::vector<int32_t, LineAlignedAllocator<int32_t>> values_;
+  size_t size_ = 0;
   // sums_[L - 1] is level L.
   std::vector<std::vector<int64_t, Aligned64>> sums_;
+};
+
+class SumTree {
+ public:
+  int32_t Size() const { return above_.Size(); }
+
+  // The value at 0-based position index.
+  int64_t Value(int32_t index) const { return values_[static_cast<size_t>(index)]; }
+
+  void PushBack(int64_t value) {
+    values_.push_back(static_cast<int32_t>(value));
+    above_.PushBack(values_.data());
+  }
+
+  // Adds delta to the value at 0-based position index.
+  void Add(int32_t index, int64_t delta) {
+    values_[static_cast<size_t>(index)] += static_cast<int32_t>(delta);
+    above_.Add(index, delta);
+  }
+
+  void Prefetch() const { above_.Prefetch(); }
+
+  // Sum of the first count values.
+  int64_t PrefixSum(int32_t count) const { return above_.PrefixSum(values_.data(), count); }
+
+  // The smallest 0-based position k with value[0] + .. + value[k] >= target;
+  // Size() when there is none. below, when given, receives value[0] + .. +
+  // value[k - 1].
+  int32_t LowerBound(int64_t target, int64_t* below = nullptr) const {
+    return above_.LowerBound(values_.data(), target, below);
+  }
+
+  // The same with every value v read as base - v (base >= every value);
+  // below receives the sum of the values as read.
+  int32_t LowerBoundComplement(int64_t target, int64_t base, int64_t* below = nullptr) const {
+    return above_.LowerBoundComplement(values_.data(), target, base, below);
+  }
+
+ private:
+  TreeValues values_;
+  SumsAbove above_;
 };
 
 }  // namespace rux

@@ -22,7 +22,7 @@ int32_t LocateAgainstDegree(const WorldRecord& W, int64_t D, double u) {
       W, [&](int32_t j, int64_t prefix) { return (j + 1) * D - prefix >= target; },
       [&](int64_t& belowSum) {
         int64_t read = 0;
-        const int32_t k = W.DegreeSums.LowerBoundComplement(target, D, &read);
+        const int32_t k = W.DegreeSums.LowerBoundComplement(W.MemberDegrees.data(), target, D, &read);
         belowSum = k * D - read;
         return k;
       }, below, upTo);

@@ -58,7 +58,7 @@ void CheckInvariants(const NetworkState& S) {
       prefix += d;
       linked += d > 0;
       const bool trees = W.MemberCount() > kScanMembers;
-      if (W.MemberDegrees[p] != d || (trees && W.DegreeSums.PrefixSum(p + 1) != prefix))
+      if (W.MemberDegrees[p] != d || (trees && W.DegreeSums.PrefixSum(W.MemberDegrees.data(), p + 1) != prefix))
         Broken("degree sums of " + World(w) + " differ from its members");
     }
     for (int32_t p = 0; W.Neighbours.Active() && p < W.MemberCount(); ++p) {

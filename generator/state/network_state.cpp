@@ -117,7 +117,7 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v) {
   W.MemberDegrees.push_back(x.Degree);
   if (W.MemberCount() > kScanMembers)
     // The first member past the scanned size brings in the trees of all.
-    for (int32_t p = W.DegreeSums.Size(); p <= pos; ++p) W.DegreeSums.PushBack(W.MemberDegrees[p]);
+    while (W.DegreeSums.Size() <= pos) W.DegreeSums.PushBack(W.MemberDegrees.data());
   W.LinkedMembers += x.Degree > 0;
   x.World = w;
   x.Position = pos;

@@ -27,14 +27,14 @@ struct alignas(64) WorldRecord {
   // world answers a degree-weighted choice by one pass over this contiguous
   // array, where a tree descent would wait on one cache miss per level.
   std::vector<int32_t> Members;
-  std::vector<int32_t> MemberDegrees;
+  TreeValues MemberDegrees;
   int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
   int64_t Pickable = 0;         // members an inter-world link end can be drawn from
-  // Prefix sums of the members' Degree in joining order; they answer
-  // degree-weighted choices without a scan. Only worlds of more than
-  // kScanMembers members keep them (built when the world grows past that
-  // size); smaller ones scan MemberDegrees.
-  SumTree DegreeSums;
+  // The sums above MemberDegrees in a tree of prefix sums of the members'
+  // Degree in joining order; they answer degree-weighted choices without a
+  // scan. Only worlds of more than kScanMembers members keep them (built
+  // when the world grows past that size); smaller ones scan MemberDegrees.
+  SumsAbove DegreeSums;
   // The internal links by member position, for the removal search in a
   // large world.
   InternalNeighbours Neighbours;
