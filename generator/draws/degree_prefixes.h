@@ -72,7 +72,14 @@ int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSea
     degree = degrees[k];
   } else {
     int64_t belowSum = 0;
-    k = treeSearch(belowSum);
+    // The caller reads the member id of the entry next: the ids of the 16
+    // members the entry is among are asked for with their degrees.
+    const int32_t* members = W.Members.data();
+    const size_t last = static_cast<size_t>(n - 1);
+    k = treeSearch(belowSum, [&](size_t first) {
+      __builtin_prefetch(members + first);
+      __builtin_prefetch(members + std::min(first + 15, last));
+    });
     if (k > n - 1) {
       k = n - 1;
       belowSum = W.DegreeSums.PrefixSum(W.MemberDegrees.data(), k);

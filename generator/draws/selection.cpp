@@ -67,7 +67,9 @@ int32_t LocateByDegree(const WorldRecord& W, int64_t T, double u) {
   DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
   const int32_t k = LocatePrefixes(
       W, [&](int32_t, int64_t prefix) { return prefix >= target; },
-      [&](int64_t& belowSum) { return W.DegreeSums.LowerBound(W.MemberDegrees.data(), target, &belowSum); }, below, upTo);
+      [&](int64_t& belowSum, auto nearing) {
+        return W.DegreeSums.LowerBound(W.MemberDegrees.data(), target, &belowSum, nearing);
+      }, below, upTo);
   double lowError = 0.0, highError = 0.0;
   const double low = k > 0 ? exact(below, lowError) : 0.0;
   const double high = exact(upTo, highError);

@@ -105,19 +105,26 @@ class SumsAbove {
 
   // The smallest 0-based position k with value[0] + .. + value[k] >= target;
   // Size() when there is none. below, when given, receives value[0] + .. +
-  // value[k - 1].
-  int32_t LowerBound(const int32_t* values, int64_t target, int64_t* below = nullptr) const {
-    return Descend<false>(values, target, 0, below);
+  // value[k - 1]. nearing(first), when given, learns the first of the 16
+  // positions the answer is among before their values are read, so that the
+  // caller can ask for what it will read about the answer meanwhile.
+  template <typename Nearing = void (*)(size_t)>
+  int32_t LowerBound(const int32_t* values, int64_t target, int64_t* below = nullptr,
+                     Nearing nearing = NoHint) const {
+    return Descend<false>(values, target, 0, below, nearing);
   }
 
   // The same with every value v read as base - v (base >= every value);
   // below receives the sum of the values as read.
-  int32_t LowerBoundComplement(const int32_t* values, int64_t target, int64_t base, int64_t* below = nullptr) const {
-    return Descend<true>(values, target, base, below);
+  template <typename Nearing = void (*)(size_t)>
+  int32_t LowerBoundComplement(const int32_t* values, int64_t target, int64_t base, int64_t* below = nullptr,
+                               Nearing nearing = NoHint) const {
+    return Descend<true>(values, target, base, below, nearing);
   }
 
  private:
   using Aligned64 = LineAlignedAllocator<int64_t>;
+  static void NoHint(size_t) {}
   static constexpr size_t kBits = 4;
   static constexpr size_t kFanOut = size_t{1} << kBits;
 
@@ -145,8 +152,8 @@ class SumsAbove {
     return count;
   }
 
-  template <bool Complement>
-  int32_t Descend(const int32_t* values, int64_t target, int64_t base, int64_t* belowOut) const {
+  template <bool Complement, typename Nearing>
+  int32_t Descend(const int32_t* values, int64_t target, int64_t base, int64_t* belowOut, Nearing nearing) const {
     const size_t n = size_;
     const size_t levels = sums_.size() + 1;
     int64_t below = 0;  // sum of the values before the group at hand, as read
@@ -156,6 +163,7 @@ class SumsAbove {
       const size_t size = L == 0 ? n : sums_[L - 1].size();
       const size_t from = L + 1 < levels ? group * kFanOut : 0;
       const size_t to = L + 1 < levels ? std::min(from + kFanOut, size) : size;
+      if (L == 0) nearing(from);
       const size_t count = L == 0 ? CountBelow<Complement>(values, from, to, target, base, span, n, below)
                                   : CountBelow<Complement>(sums_[L - 1].data(), from, to, target, base, span, n, below);
       if (from + count == to) {

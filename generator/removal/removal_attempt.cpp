@@ -20,9 +20,9 @@ int32_t LocateAgainstDegree(const WorldRecord& W, int64_t D, double u) {
   DegreePrefix below, upTo;  // the prefixes of entries k - 1 and k
   const int32_t k = LocatePrefixes(
       W, [&](int32_t j, int64_t prefix) { return (j + 1) * D - prefix >= target; },
-      [&](int64_t& belowSum) {
+      [&](int64_t& belowSum, auto nearing) {
         int64_t read = 0;
-        const int32_t k = W.DegreeSums.LowerBoundComplement(W.MemberDegrees.data(), target, D, &read);
+        const int32_t k = W.DegreeSums.LowerBoundComplement(W.MemberDegrees.data(), target, D, &read, nearing);
         belowSum = k * D - read;
         return k;
       }, below, upTo);
