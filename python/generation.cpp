@@ -9,6 +9,7 @@
 
 #include <rux/threads.h>
 
+#include "gil.h"
 #include "signal_stop.h"
 
 namespace py = pybind11;
@@ -108,8 +109,13 @@ rux::Network Generate(const Shape& shape, SharedStream& stream, int threads, py:
       return;
     }
     if (!progress.is_none()) {
-      py::gil_scoped_acquire gil;
+      PyGILState_STATE gil{};
+      if (!TakeGilUnlessEnding([&gil] { gil = PyGILState_Ensure(); })) {
+        stopped = true;
+        return;
+      }
       stopped = !ReportProgress(report, shape.NetSize);
+      PyGILState_Release(gil);
     }
     if (!stopped) state = next;
   });

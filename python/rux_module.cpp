@@ -18,6 +18,7 @@
 #include "docstrings.h"
 #include "ensemble.h"
 #include "generation.h"
+#include "gil.h"
 #include "instances.h"
 #include "network_pickle.h"
 #include "network_stats.h"
@@ -76,6 +77,9 @@ py::object NotImplemented() { return py::reinterpret_borrow<py::object>(Py_NotIm
 PYBIND11_MODULE(rux, m) {
   using namespace ruxpy;
   PrepareThreadForExceptions();
+  // Daemon threads inside a call must not be unwound by the interpreter's
+  // end (gil.h): the exit function marks it first.
+  py::module_::import("atexit").attr("register")(py::cpp_function(&MarkInterpreterEnding));
   // NumPy's C interface is set up here, once, while import holds the GIL:
   // set up on first use instead, two threads making that first use at once
   // deadlock (one holds the set-up's guard and waits for the GIL, the other

@@ -49,8 +49,8 @@ rux::StopQuery SignalStopQuery(ProgressReport& progress) {
                              now - watch->LastProgress >= kProgressInterval;
     if (!signalsDue && !progressDue) return false;
     // A daemon thread's call ends when the interpreter shuts down.
-    if (InterpreterFinalizing()) return true;
-    const PyGILState_STATE gil = PyGILState_Ensure();
+    PyGILState_STATE gil{};
+    if (!TakeGilUnlessEnding([&gil] { gil = PyGILState_Ensure(); })) return true;
     bool stop = false;
     if (signalsDue) {
       watch->LastSignals = now;
