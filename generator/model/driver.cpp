@@ -92,6 +92,8 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const Str
   }
   S.Team.reset();  // the searches are over: the team stops here
   S.Ahead = nullptr;
+  S.LookAheadIterations = ahead.Iterations();
+  S.LookAheadAsPlanned = ahead.AsPlanned();
   LinkIsolatedNodes(S);
   RUX_AFTER_EVENT(S);
   return S;

@@ -156,8 +156,10 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
 
 void LookAhead::BeforeIteration(const NetworkState& S) {
   constexpr int32_t D = kLookAheadIterations;
+  ++iterations_;
   if (size_ > 0 && ring_[head_].Start.Seed == S.Stream.Seed && ring_[head_].Start.RandState == S.Stream.RandState) {
     // The iteration about to run is the one planned: its prefetches are done.
+    ++asPlanned_;
     head_ = (head_ + 1) % D;
     --size_;
   } else {

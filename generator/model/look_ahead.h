@@ -42,6 +42,10 @@ class LookAhead {
   // calls are far enough apart for a stage's data to have arrived.
   void Advance(const NetworkState& S);
 
+  // Iterations that started as planned, and all iterations seen.
+  uint64_t AsPlanned() const { return asPlanned_; }
+  uint64_t Iterations() const { return iterations_; }
+
  private:
   enum class ChoiceKind : uint8_t { WorldOnly, ByDegree, Uniform };
   struct PlannedChoice {
@@ -69,6 +73,7 @@ class LookAhead {
   int32_t size_ = 0;
   StreamState next_{};  // the stream after the last planned iteration
   bool open_ = false;   // whether planning can go on from next_
+  uint64_t asPlanned_ = 0, iterations_ = 0;
 };
 
 inline void AdvanceLookAhead(const NetworkState& S) {
