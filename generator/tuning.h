@@ -28,7 +28,10 @@ constexpr int32_t kTrackedWorldSize = 128;
 // iterations ahead and runs kLookAheadStages dependent prefetch stages (world
 // record, the world's degrees, the guessed member's entry, its node record,
 // its list). It runs in calls of at least kLookAheadMinWorlds worlds
-// whose mean size is scanned (at most kScanMembers).
+// whose mean size is scanned (at most kScanMembers). With these values
+// alternating runs of rux_generate_time (one core, load 13-16, medians of 4)
+// took 10^6; 10000,5 from 6.18 s without the look-ahead to 5.46 s, and 10^6;
+// 100000,5 from 3.67 s to 3.10 s; no other values were measured.
 constexpr int32_t kLookAheadIterations = 4;
 constexpr int32_t kLookAheadStages = 5;
 constexpr int32_t kLookAheadMinWorlds = 64;
