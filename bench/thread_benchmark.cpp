@@ -7,14 +7,18 @@
 // the draws the call made: the table gives each time as a multiple of it.
 //   thread_benchmark [NetSize,NLWs,NpLW ...]     (default 300000,10,5 1000000,10,5)
 //   thread_benchmark --break-even [NetSize,NLWs,NpLW ...]   thresholds of the team search
+//   thread_benchmark --search-cost [GAP_US]   microseconds of one team search against the sequential walk
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "draws/random_stream.h"
 #include "model/build_network.h"
+#include "threads/team_search.h"
 #include "threads/default_threads.h"
 #include "threads/thread_count.h"
 #include <rux/rux.h>
@@ -104,9 +108,94 @@ int BreakEven(const std::vector<std::string>& given) {
   return 0;
 }
 
+// Searches whose candidate is the attempt `attempts` from their start: the
+// check only compares each attempt's first Seed with the candidate's, so the
+// figures are the cost of making the draws and of handing the search to the
+// team and back. Between searches the caller works alone for gapMicroseconds,
+// as it does between the removal events of a call.
+struct AtSeed {
+  uint32_t target;
+  int32_t operator()(const uint32_t* seeds, int32_t count) const {
+    for (int32_t i = 0; i < count; ++i)
+      if (seeds[2 * i] == target) return i;
+    return count;
+  }
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void CallerWork(double microseconds) {
+  const double until = rux_bench::Now() + microseconds * 1e-6;
+  while (rux_bench::Now() < until) {
+  }
+}
+
+int SearchCost(double gapMicroseconds) {
+  constexpr int kSearches = 2001;
+  std::printf("caller's work between searches: %.0f us; medians of %d searches\n\n", gapMicroseconds, kSearches);
+  std::printf("| attempts | sequential us | threads | team us | team / sequential |\n|---|---|---|---|---|\n");
+  const std::vector<int> counts = {2, 4, 8, rux::AvailableHardwareThreads()};
+  std::vector<std::unique_ptr<rux::TeamSearch>> teams;
+  for (int threads : counts) teams.push_back(std::make_unique<rux::TeamSearch>(threads));
+  for (uint64_t attempts : {500, 1000, 2500, 5000, 20000}) {
+    rux::StreamState start = rux::LoadStreamState;
+    std::vector<uint32_t> seeds(2 * attempts + 4);
+    std::vector<double> sequential;
+    std::vector<std::vector<double>> byTeam(counts.size());
+    for (int search = 0; search < kSearches; ++search) {
+      // Each search starts where the last one's candidate was.
+      rux::StreamState probe = start;
+      rux::FillSeeds(probe, seeds.data(), static_cast<int>(2 * attempts + 4));
+      const AtSeed check{seeds[2 * attempts]};
+      bool unique = true;
+      for (uint64_t i = 0; i < attempts; ++i) unique = unique && seeds[2 * i] != check.target;
+      if (!unique) {
+        start = probe;
+        continue;
+      }
+      CallerWork(gapMicroseconds);
+      double begin = rux_bench::Now();
+      rux::StreamState stream = start;
+      uint64_t found = 0;
+      for (uint64_t done = 0;; done += 256) {
+        uint32_t chunk[512];
+        rux::FillSeeds(stream, chunk, 512);
+        const int32_t hit = check(chunk, 256);
+        if (hit < 256) {
+          found = done + static_cast<uint64_t>(hit);
+          break;
+        }
+      }
+      sequential.push_back((rux_bench::Now() - begin) * 1e6);
+      if (found != attempts) std::printf("sequential walk found %llu\n", static_cast<unsigned long long>(found));
+      for (size_t k = 0; k < counts.size(); ++k) {
+        CallerWork(gapMicroseconds);
+        begin = rux_bench::Now();
+        const rux::SearchOutcome outcome = rux::FindFirstCandidate(*teams[k], start, check, [](uint32_t) {});
+        byTeam[k].push_back((rux_bench::Now() - begin) * 1e6);
+        if (outcome.Candidate != attempts)
+          std::printf("team of %d found %llu\n", counts[k], static_cast<unsigned long long>(outcome.Candidate));
+      }
+      start = probe;
+    }
+    const double one = Median(sequential);
+    for (size_t k = 0; k < counts.size(); ++k) {
+      const double t = Median(byTeam[k]);
+      std::printf("| %llu | %.2f | %d | %.2f | %.2f |\n", static_cast<unsigned long long>(attempts), one, counts[k], t,
+                  t / one);
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--search-cost") == 0) return SearchCost(argc > 2 ? std::atof(argv[2]) : 20);
   const bool breakEven = argc > 1 && std::strcmp(argv[1], "--break-even") == 0;
   std::vector<std::string> shapes;
   for (int i = breakEven ? 2 : 1; i < argc; ++i) shapes.push_back(argv[i]);
