@@ -78,34 +78,47 @@ int Table(const std::vector<std::string>& shapes) {
 }
 
 // The thresholds of the team search: worlds from how many members, and after
-// how many sequential attempts; each time against one thread, with the
-// default thread count.
+// how many sequential attempts; each time against one thread's (the mean of a
+// run before and a run after the shape's settings), with the default thread
+// count.
 int BreakEven(const std::vector<std::string>& given) {
   const int all = rux::DefaultThreadCount();
   struct Shape {
     int32_t n, NLWs, NpLW;
   };
-  std::vector<Shape> shapes = {{30000, 1, 5}, {100000, 10, 5}, {200000, 10, 5}};
+  std::vector<Shape> shapes = {{30000, 1, 5}, {100000, 10, 5}, {300000, 10, 5}};
   if (!given.empty()) shapes.clear();
   for (const std::string& text : given) {
     Shape s{};
     if (std::sscanf(text.c_str(), "%d,%d,%d", &s.n, &s.NLWs, &s.NpLW) != 3) return 2;
     shapes.push_back(s);
   }
-  std::printf("| NetSize; NLWs, NpLW | min members | prelude | threads | seconds | vs 1 thread |\n|---|---|---|---|---|---|\n");
+  std::printf("| NetSize; NLWs, NpLW | min members | prelude | threads | seconds | vs 1 thread | team searches |\n"
+              "|---|---|---|---|---|---|---|\n");
+  bool same = true;
   for (const Shape& s : shapes) {
     const Run one = Generate(s.n, s.NLWs, s.NpLW, 1);
-    std::printf("| %d; %d, %d | - | - | 1 | %.2f | 1.00 |\n", s.n, s.NLWs, s.NpLW, one.seconds);
-    for (int32_t members : {1024, 4096, 16384})
+    std::vector<Run> runs;
+    std::vector<rux::SearchTuning> settings;
+    for (int32_t members : {4096, 16384, 65536})
       for (int32_t prelude : {128, 512, 2048}) {
-        const rux::SearchTuning tuning{members, prelude};
-        const Run run = Generate(s.n, s.NLWs, s.NpLW, all, &tuning);
-        std::printf("| %d; %d, %d | %d | %d | %d | %.2f | %.2f%s |\n", s.n, s.NLWs, s.NpLW, members, prelude, all,
-                    run.seconds, run.seconds / one.seconds, run.end == one.end ? "" : " OTHER NETWORK");
-        std::fflush(stdout);
+        settings.push_back({members, prelude});
+        runs.push_back(Generate(s.n, s.NLWs, s.NpLW, all, &settings.back()));
       }
+    const Run again = Generate(s.n, s.NLWs, s.NpLW, 1);
+    const double oneSeconds = (one.seconds + again.seconds) / 2;
+    std::printf("| %d; %d, %d | - | - | 1 | %.2f, %.2f | 1.00 | 0 |\n", s.n, s.NLWs, s.NpLW, one.seconds, again.seconds);
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const bool match = runs[k].end == one.end && runs[k].linkHash == one.linkHash;
+      same = same && match;
+      std::printf("| %d; %d, %d | %d | %d | %d | %.2f | %.2f%s | %llu |\n", s.n, s.NLWs, s.NpLW,
+                  settings[k].TeamMinMembers, settings[k].TeamPrelude, all, runs[k].seconds,
+                  runs[k].seconds / oneSeconds, match ? "" : " OTHER NETWORK",
+                  static_cast<unsigned long long>(runs[k].teamSearches));
+    }
+    std::fflush(stdout);
   }
-  return 0;
+  return same ? 0 : 1;
 }
 
 // Searches whose candidate is the attempt `attempts` from their start: the

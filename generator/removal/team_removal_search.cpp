@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "removal/removal_attempt.h"
+#include "removal/screen_lanes.h"
 #include "threads/team_search.h"
 #include "tuning.h"
 
@@ -30,8 +31,26 @@ struct RemovalAttempts {
     return RemovesLink(S, W.Members[ends.First], W.Members[ends.Second]);
   }
 
-  // The first of count attempts that may remove a link, or count.
+  // The first of count attempts that may remove a link, or count. In a
+  // world with records the screen and the records are walked in whole groups
+  // from any attempt on: the kCheckPadAttempts attempts after count hold
+  // Seeds too (0 in the team's chunks, earlier Seeds in the prelude), which
+  // the walk may screen but which are never counted.
   int32_t operator()(const uint32_t* seeds, int32_t count) const {
+    static_assert(kCheckPadAttempts >= kScreenGroup - 1, "the walk may run to the end of a group");
+    if (W.Neighbours.Active()) {
+      int32_t first[kSearchChunkAttempts + kScreenGroup], lo[kSearchChunkAttempts + kScreenGroup];
+      for (int32_t base = 0; base < count;) {
+        const int32_t left = count - base;
+        const int32_t groups = (left + kScreenGroup - 1) / kScreenGroup * kScreenGroup;
+        const int32_t hit = FirstOpenAttempt(screen, W.Neighbours, seeds + 2 * base, groups, first, lo);
+        if (hit >= left) return count;
+        const int32_t at = base + hit;
+        if (Exact(seeds[2 * at], seeds[2 * at + 1])) return at;
+        base = at + 1;
+      }
+      return count;
+    }
     int32_t first[kScreenBatch];
     for (int32_t base = 0; base < count;) {
       const int32_t size = std::min(kScreenBatch, count - base);
@@ -58,7 +77,7 @@ void SkipAttemptsOnTeam(NetworkState& S, const WorldRecord& W, int64_t D) {
   // Most searches are short: the first attempts are walked here, in batches
   // as the event's own walk makes them, and only a search that lasts longer
   // goes to the team. beforeLast: the stream before the last attempt walked.
-  uint32_t seeds[2 * kScreenBatch];
+  uint32_t seeds[2 * (kScreenBatch + kCheckPadAttempts)] = {};
   StreamState stream = S.Stream, beforeLast = S.Stream;
   for (int32_t done = 0; done < S.TeamPrelude; done += kScreenBatch) {
     const int32_t size = std::min(kScreenBatch, S.TeamPrelude - done);

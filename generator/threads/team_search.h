@@ -30,6 +30,11 @@ namespace rux {
 
 constexpr int32_t kSearchChunkDraws = 2 * kSearchChunkAttempts;
 
+// The attempts of Seed 0 that follow the attempts a check is given, so that a
+// check that works in groups of attempts may run past the end: an attempt of
+// Seed 0 is no draw a screen can rule out.
+constexpr int32_t kCheckPadAttempts = 8;
+
 // The stream one draw back: the step is a bijection for every source value.
 StreamState StepBack(StreamState stream);
 
@@ -117,7 +122,7 @@ void SearchWorker(void* context, int worker) {
   auto& job = *static_cast<SearchJob<Test, Poll>*>(context);
   TeamSearch& P = *job.Search;
   WorkerRecord& record = P.Records[static_cast<size_t>(worker)];
-  alignas(64) uint32_t seeds[kSearchChunkDraws];
+  alignas(64) uint32_t seeds[kSearchChunkDraws + 2 * kCheckPadAttempts] = {};
 
   auto needed = [&](uint64_t chunk) {
     return !P.Workers.Cancelled() && P.Best.load(std::memory_order_relaxed) >= chunk * kSearchChunkAttempts;
@@ -196,9 +201,9 @@ void SearchWorker(void* context, int worker) {
 
 // The first attempt from start on for which check says it may succeed.
 // check(seeds, count) looks at count attempts, seeds[2i] and seeds[2i + 1]
-// being the Seeds of attempt i's two draws, and returns the first one that
-// may succeed,
-// or count; it runs on every worker at once and must only read shared data.
+// being the Seeds of attempt i's two draws (followed by kCheckPadAttempts
+// attempts of Seed 0), and returns the first one that may succeed, or count;
+// it runs on every worker at once and must only read shared data.
 // poll(attempts) runs on the calling thread after each of its chunks and may
 // throw to stop the search (the team then stops too). There must be a
 // candidate somewhere ahead: the search runs until it finds one.
