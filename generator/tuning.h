@@ -58,13 +58,23 @@ constexpr int32_t kScreenBatch = 32;
 
 // A removal search goes to the team only in worlds of at least
 // kTeamMinMembers members, and only once its first kTeamPrelude attempts were
-// all misses. Chosen with bench/run_thread_benchmarks.sh --break-even: with
-// these values the team's calls took 1.03 to 1.06 times one thread's at 10^5
-// and 2 x 10^5 nodes (10,5), and 0.54 and 0.68 times at 3 x 10^4; 1,5 and
-// 3 x 10^5; 10,5; lower thresholds made 10^5 and 2 x 10^5 nodes 1.2 to 1.5
-// times slower.
+// all misses. A search's length is close to geometric, so the misses of a
+// prelude say little about how long it goes on: the prelude only keeps the
+// searches that end at once off the team. Chosen with
+// bench/run_thread_benchmarks.sh --break-even (8 threads, load 12 to 27,
+// each setting against the mean of two one-thread runs of the same shape):
+// at 3 x 10^5; 10,5 the prelude of 128 attempts took 0.91, 0.88, 0.81 and 1.03
+// times one thread's time where 512 took 1.18, 0.90, 0.77 and 1.07 and 2048
+// 1.27, 1.16, 0.91 and 1.09 (worlds from 16384 members; the last figure of
+// each before the team's check became the screen's walk); the tool at 10^6;
+// 10,5 with 8 threads took 25.24 and 25.33 s with 128 against 27.92 and
+// 27.51 s with 512 (alternating). Worlds from 4096 members made 10^5; 10,5
+// 1.00 to 1.51 times one thread's time where 16384 (no team in its worlds of
+// about 10^4 members) made 0.81 to 1.29, in runs whose spread is that wide;
+// worlds from 65536 members (no team at 3 x 10^5; 10,5) gave 0.79 to 1.28
+// there, no better than 16384 in every run.
 constexpr int32_t kTeamMinMembers = 16384;
-constexpr int32_t kTeamPrelude = 512;
+constexpr int32_t kTeamPrelude = 128;
 
 // Attempts in one chunk of the team's search (two draws each): the unit the
 // workers claim. No measurement of other sizes was recorded.
