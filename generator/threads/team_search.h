@@ -179,6 +179,9 @@ void SearchWorker(void* context, int worker) {
       if (!awaitContribution(known, chunk, y)) return;
       knownSeed = FoldMersenne(static_cast<uint64_t>(P.ChunkFactor) * knownSeed + y);
     }
+    // A candidate found meanwhile before this chunk ends this worker's part
+    // before the chunk's draws are made.
+    if (!needed(chunk)) return;
     GenerateChunkSeeds(now, knownSeed, seeds);
     const int32_t hit = (*job.Check)(static_cast<const uint32_t*>(seeds), kSearchChunkAttempts);
     if (hit < kSearchChunkAttempts) {
