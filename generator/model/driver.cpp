@@ -123,15 +123,25 @@ Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamState& st
   return net;
 }
 
+namespace {
+
 // The calls on the module-level stream hold its lock from the first draw to
 // the stored result, so concurrent calls run one after another and each
 // continues where the one before ended.
-Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW, const GenerateOptions& options) {
+template <typename Make>
+auto OnModuleStream(Make make) {
   ModuleStreamLock lock;
   StreamState stream = lock.State();
-  Network net = MakeNetwork(NetSize, NLWs, NpLW, stream, options);
+  auto result = make(stream);
   lock.SetState(stream);
-  return net;
+  return result;
+}
+
+}  // namespace
+
+Network MakeNetwork(int64_t NetSize, int64_t NLWs, int64_t NpLW, const GenerateOptions& options) {
+  return OnModuleStream(
+      [&](StreamState& stream) { return MakeNetwork(NetSize, NLWs, NpLW, stream, options); });
 }
 
 NetworkRows MakeNetworkRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamState& stream,
@@ -147,11 +157,8 @@ NetworkRows MakeNetworkRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, StreamS
 }
 
 NetworkRows MakeNetworkRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, const GenerateOptions& options) {
-  ModuleStreamLock lock;
-  StreamState stream = lock.State();
-  NetworkRows rows = MakeNetworkRows(NetSize, NLWs, NpLW, stream, options);
-  lock.SetState(stream);
-  return rows;
+  return OnModuleStream(
+      [&](StreamState& stream) { return MakeNetworkRows(NetSize, NLWs, NpLW, stream, options); });
 }
 
 void FillAdjacencyRows(int64_t NetSize, int64_t NLWs, int64_t NpLW, int32_t* const* AdjRows) {
