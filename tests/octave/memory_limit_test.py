@@ -30,8 +30,12 @@ CALLS = [("rux", (6000, 100, 5)), ("ruxsparse", (600000, 60000, 5))]
 # first allocation of a session that fails makes the C library set up another
 # arena, which keeps 64 MB of address space, and its heap keeps some of what a
 # call released. (The arrays of a sparse output left behind would take 91 MB.)
+# For ruxsparse what a failure costs anyway comes to about 40 MB: a limit only
+# 40 MB above a bisected one that came out a megabyte low (the bisection's
+# outcomes differ by a megabyte or two from one Octave session to the next)
+# made the check fail on a sound build, so its first limit is 48 MB above.
 LARGER = {"rux": ((12000, 100, 5), [72 * MB, 80 * MB]),
-          "ruxsparse": ((1000000, 100000, 5), [40 * MB, 48 * MB, 56 * MB, 64 * MB])}
+          "ruxsparse": ((1000000, 100000, 5), [48 * MB, 56 * MB, 64 * MB])}
 NEXT = (30, 3, 3)
 
 
