@@ -109,13 +109,8 @@ rux::Network Generate(const Shape& shape, SharedStream& stream, int threads, py:
       return;
     }
     if (!progress.is_none()) {
-      PyGILState_STATE gil{};
-      if (!TakeGilUnlessEnding([&gil] { gil = PyGILState_Ensure(); })) {
-        stopped = true;
-        return;
-      }
-      stopped = !ReportProgress(report, shape.NetSize);
-      PyGILState_Release(gil);
+      const GilTakenUnlessEnding gil;
+      stopped = !gil.Held() || !ReportProgress(report, shape.NetSize);
     }
     if (!stopped) state = next;
   });

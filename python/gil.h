@@ -53,6 +53,24 @@ bool TakeGilUnlessEnding(Take take) {
   return true;
 }
 
+// Holds the GIL, taken by a thread that released it inside a call, for as
+// long as it lives; unless the interpreter is ending for this thread, when
+// nothing is taken and Held() is false.
+class GilTakenUnlessEnding {
+ public:
+  GilTakenUnlessEnding() : held_(TakeGilUnlessEnding([this] { state_ = PyGILState_Ensure(); })) {}
+  ~GilTakenUnlessEnding() {
+    if (held_) PyGILState_Release(state_);
+  }
+  GilTakenUnlessEnding(const GilTakenUnlessEnding&) = delete;
+  GilTakenUnlessEnding& operator=(const GilTakenUnlessEnding&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  PyGILState_STATE state_{};
+  bool held_;
+};
+
 [[noreturn]] inline void ParkForGood() {
   for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }

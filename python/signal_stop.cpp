@@ -49,8 +49,8 @@ rux::StopQuery SignalStopQuery(ProgressReport& progress) {
                              now - watch->LastProgress >= kProgressInterval;
     if (!signalsDue && !progressDue) return false;
     // A daemon thread's call ends when the interpreter shuts down.
-    PyGILState_STATE gil{};
-    if (!TakeGilUnlessEnding([&gil] { gil = PyGILState_Ensure(); })) return true;
+    const GilTakenUnlessEnding gil;
+    if (!gil.Held()) return true;
     bool stop = false;
     if (signalsDue) {
       watch->LastSignals = now;
@@ -61,7 +61,6 @@ rux::StopQuery SignalStopQuery(ProgressReport& progress) {
       watch->Reported = watch->Progress->Done;
       stop = !ReportProgress(*watch->Progress, watch->Reported);
     }
-    PyGILState_Release(gil);
     return stop;
   };
 }
