@@ -51,7 +51,8 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_STATE_
        XDG_CACHE_HOME=$HOME/.cache
 export LC_ALL=C PYTHONDONTWRITEBYTECODE=1
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# RUX_TEST_JOBS caps the build and test jobs on a shared machine.
+jobs=${RUX_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
