@@ -63,8 +63,9 @@ void LookAhead::PlanIteration(const NetworkState& S, PlannedIteration& plan) {
         current = DrawFromSeed(seed);
       }
     } else if (event.Run == RemoveInternalLinks) {
-      // The search takes as many draws as it needs: planning stops here.
-      add(worldDraw(current), 0, ChoiceKind::WorldOnly);
+      // The search takes as many draws as it needs: planning stops here. It
+      // reads the node records and lists of members all over the world.
+      add(worldDraw(current), 0, ChoiceKind::WholeWorld);
       open_ = false;
       return;
     } else if (S.WorldCount >= 3) {
@@ -101,7 +102,13 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         // a uniform choice knows its position from the draw.
         const int32_t n = W.MemberCount();
         if (n == 0) break;
-        if (c.Kind == ChoiceKind::Uniform) {
+        if (c.Kind == ChoiceKind::WholeWorld) {
+          if (n > kScanMembers || W.Neighbours.Active()) break;
+          for (int32_t i = 0; i < n; i += 16) {
+            __builtin_prefetch(W.Members.data() + i);
+            __builtin_prefetch(W.MemberDegrees.data() + i);
+          }
+        } else if (c.Kind == ChoiceKind::Uniform) {
           c.Position = std::min(static_cast<int32_t>(DrawFromSeed(c.Seed) * n), n - 1);
           __builtin_prefetch(W.Members.data() + c.Position);
         } else if (c.World != previousWorld) {
@@ -135,13 +142,21 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         break;
       }
       case 3:
-        if (c.Position >= 0) {
+        if (c.Kind == ChoiceKind::WholeWorld) {
+          const int32_t n = W.MemberCount();
+          if (n > kScanMembers || W.Neighbours.Active()) break;
+          for (int32_t m : W.Members) __builtin_prefetch(&S.Nodes[m]);
+        } else if (c.Position >= 0) {
           c.Member = W.Members[c.Position];
           __builtin_prefetch(&S.Nodes[c.Member]);
         }
         break;
       case 4:
-        if (c.Member >= 0) {
+        if (c.Kind == ChoiceKind::WholeWorld) {
+          const int32_t n = W.MemberCount();
+          if (n > kScanMembers || W.Neighbours.Active()) break;
+          for (int32_t m : W.Members) __builtin_prefetch(S.Nodes[m].ListEntries);
+        } else if (c.Member >= 0) {
           const NodeRecord& x = S.Nodes[c.Member];
           // The end, where a new link is appended, and the start, which a
           // link test reads when both masks hold the other's bit.

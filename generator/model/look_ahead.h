@@ -47,7 +47,7 @@ class LookAhead {
   uint64_t Iterations() const { return iterations_; }
 
  private:
-  enum class ChoiceKind : uint8_t { WorldOnly, ByDegree, Uniform };
+  enum class ChoiceKind : uint8_t { WholeWorld, ByDegree, Uniform };
   struct PlannedChoice {
     int32_t World;
     uint32_t Seed;  // the draw that picks the member
