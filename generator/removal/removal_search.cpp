@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "draws/draw_buffer.h"
 #include "draws/random_stream.h"
 #include "removal/removal_attempt.h"
 #include "removal/screen_lanes.h"
@@ -33,15 +34,16 @@ int32_t ScreenChunkByLists(const NetworkState& S, const WorldRecord& W, const At
 RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int32_t FirstPosition) {
   const AttemptScreen screen(static_cast<uint32_t>(W.MemberCount()));
   const bool records = W.Neighbours.Active();
-  uint32_t seeds[2 * kSearchChunk];
+  DrawBuffer& draws = S.SearchDraws;
+  draws.MoveTo(S.Stream);
   int32_t first[kSearchChunk], lo[kSearchChunk];
   uint32_t lastMissSeed = 0;
   bool missed = false;
   for (int chunk = kFirstSearchChunk;; chunk = std::min(4 * chunk, kSearchChunk)) {
+    // A stop leaves the stream just past the last attempt made.
+    if (S.StopRequested != nullptr) S.Stream = draws.Position();
     StopCheck(S, static_cast<uint32_t>(chunk));
-    const uint32_t sourceBefore = S.Stream.RandState;
-    StreamState stream = S.Stream;
-    FillSeeds(stream, seeds, 2 * chunk);
+    const uint32_t* seeds = draws.Next(2 * chunk);
     const int32_t at = records ? FirstOpenAttempt(screen, W.Neighbours, seeds, chunk, first, lo)
                                : ScreenChunkByLists(S, W, screen, seeds, chunk, first);
     if (at > 0) {
@@ -50,11 +52,12 @@ RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int
       missed = true;
     }
     if (at == chunk) {
-      S.Stream = stream;
+      draws.Skip(2 * chunk);
       continue;
     }
-    // The stream just past the candidate; the rest of the chunk is unused.
-    S.Stream = {seeds[2 * at + 1], RandJumpFor(2 * (static_cast<uint64_t>(at) + 1)).Apply(sourceBefore)};
+    // The Seeds after the candidate stay in the buffer for the next draws.
+    draws.Skip(2 * (at + 1));
+    S.Stream = draws.Position();
     RemovalCandidate found;
     found.u1 = DrawFromSeed(seeds[2 * at]);
     found.u2 = DrawFromSeed(seeds[2 * at + 1]);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "draws/draw_buffer.h"
 #include "draws/sum_tree.h"
 #include "removal/internal_neighbours.h"
 #include "state/link_store.h"
@@ -76,6 +77,8 @@ struct NetworkState {
   // The stream this call draws from: a copy of the caller's, handed back
   // only when the call succeeds.
   StreamState Stream = LoadStreamState;
+  // The removal search's Seeds made ahead of Stream (draws/draw_buffer.h).
+  DrawBuffer SearchDraws;
   // Threads the long searches may use, and the team that runs them, started
   // by the first search long enough to need it (team_removal_search.h):
   // a search goes to the team in worlds from TeamMinMembers members, once
