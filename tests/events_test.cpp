@@ -482,6 +482,53 @@ TEST(RemoveInternalLinks, SearchInALargeWorldFindsHitsFirstLastAndAtChunkEnds) {
   for (size_t k = 0; k < found.size(); ++k) EXPECT_TRUE(found[k]) << "no stream state hits first at " << targets[k];
 }
 
+// Searches one after another in the same call, with the few draws other
+// events take between them (the Seeds the first one made past its candidate
+// are taken up again), and a stop in the middle of a search: the stream
+// always stands just past the last attempt made, as stepping leaves it.
+TEST(RemoveInternalLinks, SearchesInARowAndAStoppedSearchLeaveTheSteppedStream) {
+  const ruxref::NetworkState fixture = HubWorld();
+  rux::NetworkState F = FastCopy(fixture);
+  rux::TrackInternalNeighbours(F, 0);
+  const rux::WorldRecord& W = F.WorldTable[0];
+  F.Stream = {987654321u, 13579u};
+  // The attempts a search made: stepping from where it started until the
+  // stream it left, which must be reached by whole attempts.
+  auto attemptsMade = [](rux::StreamState from, const rux::StreamState& to, double& u1, double& u2) {
+    int attempts = 0;
+    for (; from != to && attempts < 1000000; ++attempts) {
+      u1 = rux::DrawUniform(from);
+      u2 = rux::DrawUniform(from);
+    }
+    return from == to ? attempts : -1;
+  };
+  int longest = 0;
+  rux::StreamState longStart{};
+  for (int search = 0; search < 200; ++search) {
+    for (int gap = 0; gap < search % 5; ++gap) rux::DrawUniform(F.Stream);
+    const rux::StreamState start = F.Stream;
+    const rux::RemovalCandidate c = rux::FindRemovalCandidate(F, W, 127);
+    double u1 = 0.0, u2 = 0.0;
+    const int attempts = attemptsMade(start, F.Stream, u1, u2);
+    ASSERT_GT(attempts, 0) << "search " << search;
+    EXPECT_EQ(c.u1, u1);
+    EXPECT_EQ(c.u2, u2);
+    if (attempts > longest) longest = attempts, longStart = start;
+  }
+  // A stop asked for at the second chunk's poll leaves the stream after the
+  // first chunk's attempts, all of them misses.
+  ASSERT_GT(longest, rux::kFirstSearchChunk);
+  const rux::StopQuery always = [] { return true; };
+  rux::NetworkState G = FastCopy(fixture);
+  rux::TrackInternalNeighbours(G, 0);
+  G.Stream = longStart;
+  G.StopRequested = &always;
+  G.PollCountdown = rux::kFirstSearchChunk + 1;
+  EXPECT_THROW(rux::FindRemovalCandidate(G, G.WorldTable[0], 127), rux::Interrupted);
+  double u1 = 0.0, u2 = 0.0;
+  EXPECT_EQ(attemptsMade(longStart, G.Stream, u1, u2), rux::kFirstSearchChunk);
+}
+
 }  // namespace
 
 // The look-ahead only prefetches, so no network can show a fault in it; what

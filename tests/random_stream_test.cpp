@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "draws/draw_buffer.h"
 #include "draws/random_stream.h"
 #include "draws/seed_lanes.h"
 #include <rux/rux.h>
@@ -141,6 +142,63 @@ TEST(RandomStream, JumpAheadMatchesStepping) {
   EXPECT_EQ(rux::RandJumpFor(1ull << 40).Apply(99u), state);
   EXPECT_EQ(rux::SeedFactor(2147483646u), 1u);  // Fermat: 48271^(M-1) = 1
   EXPECT_EQ(rux::RandJumpFor(0).Apply(5u), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// The buffer against the stream stepped draw by draw: Seeds asked for in
+// steps of several sizes, the position after each skip, and the position
+// found again after the stream was stepped on by a gap of draws (within the
+// Seeds made, at their end, or past them), across refills.
+TEST(DrawBuffer, GivesTheSteppedStreamAndFindsItAgainAfterGaps) {
+  struct Case {
+    int32_t ask, take, gap;
+  };
+  const Case cases[] = {{16, 2, 0}, {16, 16, 0}, {64, 10, 3},  {512, 200, 1},  {512, 512, 0},
+                        {2048, 1500, 37}, {2048, 6, 2041}, {256, 100, 5000}, {8, 8, 1}};
+  rux::DrawBuffer buffer;
+  rux::StreamState stream{2147483646u, 0xFFFFFFFFu};
+  buffer.MoveTo(stream);
+  for (int round = 0; round < 40; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " ask " << c.ask << " take " << c.take << " gap "
+                                      << c.gap);
+      const uint32_t* seeds = buffer.Next(c.ask);
+      rux::StreamState walk = stream;
+      for (int32_t i = 0; i < c.ask; ++i) {
+        rux::DrawUniform(walk);
+        ASSERT_EQ(seeds[i], walk.Seed) << i;
+      }
+      buffer.Skip(c.take);
+      for (int32_t i = 0; i < c.take; ++i) rux::DrawUniform(stream);
+      ASSERT_EQ(buffer.Position(), stream);
+      for (int32_t i = 0; i < c.gap; ++i) rux::DrawUniform(stream);
+      buffer.MoveTo(stream);
+      ASSERT_EQ(buffer.Position(), stream);
+    }
+}
+
+// A state with the Seed of a made draw but another source state continues
+// otherwise: the buffer starts anew from it; so does a state far behind.
+TEST(DrawBuffer, TakesAMatchingSeedOnlyWithItsSourceState) {
+  rux::DrawBuffer buffer;
+  const rux::StreamState start = rux::LoadStreamState;
+  buffer.MoveTo(start);
+  const rux::StreamState ahead{buffer.Next(64)[29], 12345u};
+  for (const rux::StreamState other : {ahead, start}) {
+    buffer.Next(64);
+    buffer.Skip(20);
+    buffer.MoveTo(other);
+    ASSERT_EQ(buffer.Position(), other);
+    const uint32_t* again = buffer.Next(32);
+    rux::StreamState walk = other;
+    for (int i = 0; i < 32; ++i) {
+      rux::DrawUniform(walk);
+      ASSERT_EQ(again[i], walk.Seed) << i;
+    }
+  }
 }
 
 }  // namespace
