@@ -148,6 +148,28 @@ class InternalNeighbours {
     }
   }
 
+  // Asks for member p's record and tags, which a link of p's rewrites.
+  void Prefetch(int32_t p) const {
+    __builtin_prefetch(records_.data() + p);
+    __builtin_prefetch(tags_.data() + p);
+  }
+
+  // Members p and q gain, or lose, each other. Both records and both tags
+  // are asked for before either is changed, so that their cache misses
+  // overlap instead of coming one after another.
+  void AddPair(int32_t p, int32_t q) {
+    Prefetch(p);
+    Prefetch(q);
+    Add(p, q);
+    Add(q, p);
+  }
+  void RemovePair(int32_t p, int32_t q) {
+    Prefetch(p);
+    Prefetch(q);
+    Remove(p, q);
+    Remove(q, p);
+  }
+
   // Member p gains, or loses, the internal neighbour at position q.
   void Add(int32_t p, int32_t q) {
     AddToRecord(records_[p], q);

@@ -71,9 +71,7 @@ void AddLink(NetworkState& S, int32_t a, int32_t b) {
   S.Links.Append(y, a);
   const int32_t w = x.World;
   if (w >= 0 && w == y.World && S.WorldTable[w].Neighbours.Active()) {
-    InternalNeighbours& N = S.WorldTable[w].Neighbours;
-    N.Add(x.Position, y.Position);
-    N.Add(y.Position, x.Position);
+    S.WorldTable[w].Neighbours.AddPair(x.Position, y.Position);
   }
 }
 
@@ -84,9 +82,7 @@ void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
   S.Links.Erase(y, a);
   const int32_t w = x.World;
   if (w >= 0 && w == y.World && S.WorldTable[w].Neighbours.Active()) {
-    InternalNeighbours& N = S.WorldTable[w].Neighbours;
-    N.Remove(x.Position, y.Position);
-    N.Remove(y.Position, x.Position);
+    S.WorldTable[w].Neighbours.RemovePair(x.Position, y.Position);
   }
 }
 
@@ -125,10 +121,7 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v) {
     // Links made before v joined enter its world's Neighbours now.
     W.Neighbours.AppendMember();
     for (int32_t b : LinksOf(S, v))
-      if (S.Nodes[b].World == w) {
-        W.Neighbours.Add(pos, S.Nodes[b].Position);
-        W.Neighbours.Add(S.Nodes[b].Position, pos);
-      }
+      if (S.Nodes[b].World == w) W.Neighbours.AddPair(pos, S.Nodes[b].Position);
   }
   UpdatePickable(S, w);
 }
