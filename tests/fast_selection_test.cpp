@@ -145,6 +145,58 @@ TEST(SumTree, LargestValuesKeepExactSums) {
   }
 }
 
+// A full group of values is tested in vectors when its running totals stay
+// below 2^31 - 1, one value at a time otherwise: groups on both sides of that
+// limit (as read and as base - value), zeros, a partial last group, and every
+// target at and next to every prefix, against plain 64-bit totals.
+TEST(SumTree, GroupTestsAtTheLimitOfTheirTotals) {
+  const int64_t kLimit = INT32_MAX;  // 2^31 - 1
+  struct Case {
+    const char* name;
+    int64_t value;    // every value, except every zeroEvery-th, which is 0
+    int32_t zeroEvery;  // 0: no zeros
+    int64_t base;     // the complement's base
+  };
+  const Case cases[] = {
+      {"small", 3, 5, 9},
+      {"group totals just below the limit", (kLimit - 1) / 16, 0, (kLimit - 1) / 16},
+      {"group totals just above the limit", kLimit / 16 + 1, 0, kLimit / 16 + 1},
+      {"complement just below the limit", 0, 0, (kLimit - 1) / 16},
+      {"complement just above the limit", 0, 0, kLimit / 16 + 1},
+      {"base one below the largest, zeros", kLimit - 1, 5, kLimit - 1},
+  };
+  for (const Case& c : cases) {
+    rux::SumTree tree;
+    std::vector<int64_t> values;
+    for (int32_t i = 0; i < 16 * 18 + 5; ++i) {
+      const int64_t v = c.zeroEvery > 0 && i % c.zeroEvery == c.zeroEvery - 1 ? 0 : c.value;
+      tree.PushBack(v);
+      values.push_back(v);
+    }
+    std::vector<int64_t> plain(1, 0), complement(1, 0);
+    for (int64_t x : values) {
+      plain.push_back(plain.back() + x);
+      complement.push_back(complement.back() + c.base - x);
+    }
+    auto first = [](const std::vector<int64_t>& sums, int64_t target) {
+      return static_cast<int32_t>(std::lower_bound(sums.begin() + 1, sums.end(), target) - sums.begin() - 1);
+    };
+    for (size_t k = 0; k <= values.size(); ++k) {
+      int64_t below = -1;
+      for (int64_t target : {plain[k] - 1, plain[k], plain[k] + 1}) {
+        const int32_t expected = first(plain, target);
+        ASSERT_EQ(tree.LowerBound(target, &below), expected) << c.name << " " << k;
+        ASSERT_EQ(below, plain[std::min<size_t>(expected, values.size())]) << c.name << " " << k;
+      }
+      for (int64_t target : {complement[k] - 1, complement[k], complement[k] + 1}) {
+        const int32_t expected = first(complement, target);
+        ASSERT_EQ(tree.LowerBoundComplement(target, c.base, &below), expected) << c.name << " " << k;
+        ASSERT_EQ(below, complement[std::min<size_t>(expected, values.size())]) << c.name << " " << k;
+      }
+    }
+  }
+}
+
 TEST(UniformShares, SumsAndChoicesMatchTheLiteralAdditions) {
   std::mt19937 rng(7);
   for (int32_t n : {1, 2, 3, 7, 10, 49, 100, 1023, 1024, 1025, 4099, 65537, 1000003}) {

@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rux {
 
 // Storage that starts on a cache line, so that a group of level 0 is one line
@@ -135,6 +139,38 @@ class SumsAbove {
   // instead of stopping leaves no branch that depends on the data. An entry
   // of the complement covers span values, but the last entry of a level may
   // cover fewer (n in all).
+  // CountBelow for one full group of 16 values whose running totals (as
+  // read) all stay below 2^31 - 1, with target - below as rel: the 16 running
+  // totals are formed in four vectors and compared with rel at once. The
+  // totals are the same integers the one-by-one additions form, so the count
+  // is the same; rel is clamped into 32 bits, which changes no comparison
+  // since every total lies below 2^31 - 1 and at or above 0.
+#if defined(__SSE2__)
+  template <bool Complement>
+  static size_t CountBelowGroup(const int32_t* values, int64_t rel, int64_t base, int64_t& below) {
+    const __m128i* at = reinterpret_cast<const __m128i*>(values);
+    __m128i v[4] = {_mm_loadu_si128(at), _mm_loadu_si128(at + 1), _mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)};
+    const __m128i limit = _mm_set1_epi32(static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(rel, INT32_MAX), 0)));
+    __m128i carry = _mm_setzero_si128();
+    int mask = 0;
+    alignas(16) int32_t totals[16];
+    for (int i = 0; i < 4; ++i) {
+      __m128i x = v[i];
+      if (Complement) x = _mm_sub_epi32(_mm_set1_epi32(static_cast<int32_t>(base)), x);
+      x = _mm_add_epi32(x, _mm_slli_si128(x, 4));
+      x = _mm_add_epi32(x, _mm_slli_si128(x, 8));
+      x = _mm_add_epi32(x, carry);
+      carry = _mm_shuffle_epi32(x, 0xFF);
+      _mm_store_si128(reinterpret_cast<__m128i*>(totals) + i, x);
+      mask |= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(x, limit))) << (4 * i);
+    }
+    // The totals never fall, so the entries below rel are a leading run.
+    const size_t count = static_cast<size_t>(__builtin_ctz(~mask));
+    below += count > 0 ? totals[count - 1] : 0;
+    return count;
+  }
+#endif
+
   template <bool Complement, typename Entry>
   static size_t CountBelow(const Entry* level, size_t from, size_t to, int64_t target, int64_t base, size_t span,
                            size_t n, int64_t& below) {
@@ -158,12 +194,23 @@ class SumsAbove {
     const size_t levels = sums_.size() + 1;
     int64_t below = 0;  // sum of the values before the group at hand, as read
     size_t group = 0;   // index of the group at hand within the current level
+    int64_t groupSum = INT64_MAX;  // the sum of the group at hand, as read, once known
     for (size_t L = levels; L-- > 0;) {
       const size_t span = size_t{1} << (kBits * L);  // values under one entry of level L
       const size_t size = L == 0 ? n : sums_[L - 1].size();
       const size_t from = L + 1 < levels ? group * kFanOut : 0;
       const size_t to = L + 1 < levels ? std::min(from + kFanOut, size) : size;
-      if (L == 0) nearing(from);
+      if (L == 0) {
+        nearing(from);
+#if defined(__SSE2__)
+        if (to - from == kFanOut && groupSum < INT32_MAX &&
+            (!Complement || base < INT32_MAX)) {
+          const size_t count = CountBelowGroup<Complement>(values + from, target - below, base, below);
+          if (belowOut != nullptr) *belowOut = below;
+          return static_cast<int32_t>(from + count);
+        }
+#endif
+      }
       const size_t count = L == 0 ? CountBelow<Complement>(values, from, to, target, base, span, n, below)
                                   : CountBelow<Complement>(sums_[L - 1].data(), from, to, target, base, span, n, below);
       if (from + count == to) {
@@ -171,6 +218,10 @@ class SumsAbove {
         return L + 1 < levels ? static_cast<int32_t>(std::min(to * span, n)) : static_cast<int32_t>(n);
       }
       group = from + count;
+      if (L == 1) {
+        groupSum = sums_[0][group];
+        if (Complement) groupSum = static_cast<int64_t>(std::min(kFanOut, n - group * kFanOut)) * base - groupSum;
+      }
     }
     if (belowOut != nullptr) *belowOut = below;
     return static_cast<int32_t>(group);
