@@ -534,20 +534,19 @@ TEST(RemoveInternalLinks, SearchesInARowAndAStoppedSearchLeaveTheSteppedStream) 
 // The look-ahead only prefetches, so no network can show a fault in it; what
 // can go wrong is a plan that follows the event chain on other draws than the
 // events take, which would leave every prefetch useless. Shapes of many small
-// worlds run it, and most iterations start where it was planned (72-78% in
-// these; the others follow an event whose attempts failed, or a removal
-// search, whose draws cannot be told ahead); shapes of few worlds do not run
-// it.
-TEST(LookAhead, PlansTheIterationsOfManySmallWorlds) {
+// worlds run it, and most events take the draws planned for them (the others
+// are events whose attempts failed, and removal searches, whose draws cannot
+// be told ahead); shapes of few worlds do not run it.
+TEST(LookAhead, PlansTheEventsOfManySmallWorlds) {
   const struct {
     int32_t NetSize, NLWs, NpLW;
   } shapes[] = {{1000, 100, 3}, {1200, 120, 5}};
   for (const auto& shape : shapes) {
     const rux::NetworkState S = rux::BuildNetwork(shape.NetSize, shape.NLWs, shape.NpLW, rux::LoadStreamState, {});
     SCOPED_TRACE(testing::Message() << shape.NetSize << " " << shape.NLWs << " " << shape.NpLW);
-    ASSERT_GT(S.LookAheadIterations, 1000u);
-    EXPECT_GT(static_cast<double>(S.LookAheadAsPlanned), 0.6 * static_cast<double>(S.LookAheadIterations));
+    ASSERT_GT(S.LookAheadEvents, 1000u);
+    EXPECT_GT(static_cast<double>(S.LookAheadEventsAsPlanned), 0.6 * static_cast<double>(S.LookAheadEvents));
   }
   const rux::NetworkState few = rux::BuildNetwork(300, 10, 5, rux::LoadStreamState, {});
-  EXPECT_EQ(few.LookAheadIterations, 0u);
+  EXPECT_EQ(few.LookAheadEvents, 0u);
 }

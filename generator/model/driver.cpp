@@ -38,6 +38,7 @@ void RunGrowthIteration(NetworkState& S) {
     if (event.Low < S.CurrentDraw && S.CurrentDraw <= event.High) {
       event.Run(S);
       RUX_AFTER_EVENT(S);
+      if (S.Ahead != nullptr) S.Ahead->AfterEvent(S, static_cast<int32_t>(&event - kEventChain));
     }
   }
 }
@@ -92,8 +93,8 @@ NetworkState BuildNetwork(int32_t NetSize, int32_t NLWs, int32_t NpLW, const Str
   }
   S.Team.reset();  // the searches are over: the team stops here
   S.Ahead = nullptr;
-  S.LookAheadIterations = ahead.Iterations();
-  S.LookAheadAsPlanned = ahead.AsPlanned();
+  S.LookAheadEvents = ahead.Events();
+  S.LookAheadEventsAsPlanned = ahead.EventsAsPlanned();
   LinkIsolatedNodes(S);
   RUX_AFTER_EVENT(S);
   return S;

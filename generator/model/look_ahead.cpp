@@ -24,24 +24,35 @@ uint32_t NextSeedOf(StreamState& stream) {
 
 void LookAhead::PlanIteration(const NetworkState& S, PlannedIteration& plan) {
   plan.Start = next_;
+  const double current = DrawFromSeed(NextSeedOf(next_));
+  // A new world changes the world shares: nothing after it is planned.
+  if (current <= 0.0) {
+    plan.Count = plan.Steps = 0;
+    plan.Stage = -1;
+    plan.Rest = false;
+    open_ = false;
+    return;
+  }
+  PlanChain(S, plan, current, 0);
+}
+
+void LookAhead::PlanChain(const NetworkState& S, PlannedIteration& plan, double current, int32_t firstEvent) {
   plan.Count = 0;
+  plan.Steps = 0;
   plan.Stage = -1;
+  plan.Rest = firstEvent > 0;
   auto add = [&](int32_t world, uint32_t seed, ChoiceKind kind) {
     if (plan.Count < kMostChoices) plan.Choices[plan.Count++] = {world, seed, kind, -1, -1};
   };
   const bool oneWorld = S.WorldCount == 1;
-  auto worldDraw = [&](double& current) {
+  auto worldDraw = [&](double& drawn) {
     if (oneWorld) return 0;
-    current = DrawFromSeed(NextSeedOf(next_));
-    return LocateWorld(S, current, 0);
+    drawn = DrawFromSeed(NextSeedOf(next_));
+    return LocateWorld(S, drawn, 0);
   };
-  double current = DrawFromSeed(NextSeedOf(next_));
-  // A new world changes the world shares: nothing after it is planned.
-  if (current <= 0.0) {
-    open_ = false;
-    return;
-  }
-  for (const ChainEvent& event : kEventChain) {
+  constexpr int32_t kEvents = static_cast<int32_t>(sizeof(kEventChain) / sizeof(kEventChain[0]));
+  for (int32_t e = firstEvent; e < kEvents; ++e) {
+    const ChainEvent& event = kEventChain[e];
     if (!(event.Low < current && current <= event.High)) continue;
     if (event.Run == AddNode) {
       // The usual run: the world, then two draws that find two targets.
@@ -83,6 +94,7 @@ void LookAhead::PlanIteration(const NetworkState& S, PlannedIteration& plan) {
       open_ = false;  // one or two worlds: not planned
       return;
     }
+    plan.After[plan.Steps++] = {e, next_};
   }
 }
 
@@ -171,10 +183,15 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
 
 void LookAhead::BeforeIteration(const NetworkState& S) {
   constexpr int32_t D = kLookAheadIterations;
-  ++iterations_;
-  if (size_ > 0 && ring_[head_].Start.Seed == S.Stream.Seed && ring_[head_].Start.RandState == S.Stream.RandState) {
+  // The rest of the iteration that has just ended, when it was planned again
+  // after one of its events.
+  if (size_ > 0 && ring_[head_].Rest) {
+    head_ = (head_ + 1) % D;
+    --size_;
+  }
+  if (size_ > 0 && SameStream(ring_[head_].Start, S.Stream)) {
     // The iteration about to run is the one planned: its prefetches are done.
-    ++asPlanned_;
+    running_ = ring_[head_];
     head_ = (head_ + 1) % D;
     --size_;
   } else {
@@ -184,8 +201,37 @@ void LookAhead::BeforeIteration(const NetworkState& S) {
     head_ = 0;
     next_ = S.Stream;
     open_ = true;
-    PlanIteration(S, ring_[0]);
+    PlanIteration(S, running_);
   }
+  running_.Step = 0;
+  PlanAhead(S);
+}
+
+void LookAhead::AfterEvent(const NetworkState& S, int32_t event) {
+  PlannedIteration& r = running_;
+  ++events_;
+  if (r.Step < r.Steps && r.After[r.Step].Event == event && SameStream(r.After[r.Step].Stream, S.Stream)) {
+    ++r.Step;
+    ++eventsAsPlanned_;
+    return;
+  }
+  // The event took other draws than planned, or its draws could not be told
+  // ahead: the rest of this iteration and the next ones are planned from
+  // here, so that their stages start now rather than at the next iteration.
+  size_ = 0;
+  head_ = 0;
+  next_ = S.Stream;
+  open_ = true;
+  PlannedIteration& rest = ring_[0];
+  PlanChain(S, rest, S.CurrentDraw, event + 1);
+  r = rest;
+  r.Step = 0;
+  size_ = 1;
+  PlanAhead(S);
+}
+
+void LookAhead::PlanAhead(const NetworkState& S) {
+  constexpr int32_t D = kLookAheadIterations;
   while (open_ && size_ < D) {
     PlannedIteration& plan = ring_[(head_ + size_) % D];
     PlanIteration(S, plan);

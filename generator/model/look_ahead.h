@@ -11,11 +11,12 @@
 // known now, then that member's node record, then the ends of its neighbour
 // list.
 //
-// Everything here is a guess that only prefetches: an iteration whose events
-// took other draws than planned (a repeated target, a link that was there, a
-// removal search) is recognised by its stream state, and the plan starts
-// again from the real stream. No choice is ever made from a plan; the events
-// make every choice exactly as before.
+// Everything here is a guess that only prefetches: an event that took other
+// draws than planned (a repeated target, a link that was there, a removal
+// search) is recognised by the stream state it leaves, and the plan starts
+// again from the real stream right after it, with the rest of its iteration.
+// No choice is ever made from a plan; the events make every choice exactly as
+// before.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +37,20 @@ class LookAhead {
   // checks the plan against the stream, plans further and runs Advance.
   void BeforeIteration(const NetworkState& S);
 
+  // Called after each event of the chain (event: its index in kEventChain):
+  // when the event took other draws than planned, plans the rest of the
+  // iteration and the next ones from the stream as it stands.
+  void AfterEvent(const NetworkState& S, int32_t event);
+
   // Runs the next stage of every planned iteration whose stages are not all
   // done. Events call it between choices (AdvanceLookAhead), so that after a
   // fresh plan the stages follow each other within an iteration or two; the
   // calls are far enough apart for a stage's data to have arrived.
   void Advance(const NetworkState& S);
 
-  // Iterations that started as planned, and all iterations seen.
-  uint64_t AsPlanned() const { return asPlanned_; }
-  uint64_t Iterations() const { return iterations_; }
+  // Events that took the draws planned for them, and all events seen.
+  uint64_t EventsAsPlanned() const { return eventsAsPlanned_; }
+  uint64_t Events() const { return events_; }
 
  private:
   enum class ChoiceKind : uint8_t { WholeWorld, ByDegree, Uniform };
@@ -56,24 +62,48 @@ class LookAhead {
     int32_t Member;    // the node at that position, once known; -1 before
   };
   static constexpr int kMostChoices = 12;
+  // The stream after a planned event (Event: its index in kEventChain).
+  struct PlannedStep {
+    int32_t Event;
+    StreamState Stream;
+  };
+  static constexpr int kMostSteps = 4;  // the events of one chain
   struct PlannedIteration {
     StreamState Start;
     int32_t Count;
     int32_t Stage;  // the last stage run, -1 before the first
+    // Whether this is the rest of a running iteration, planned after one of
+    // its events, rather than a whole iteration from Start.
+    bool Rest;
+    // The planned events in order and the stream after each; Step is the
+    // next to be checked while the iteration runs.
+    int32_t Steps, Step;
+    PlannedStep After[kMostSteps];
     PlannedChoice Choices[kMostChoices];
   };
+
+  static bool SameStream(const StreamState& a, const StreamState& b) {
+    return a.Seed == b.Seed && a.RandState == b.RandState;
+  }
 
   // Plans the iteration that starts at next_, advancing next_ past its
   // draws; clears open_ when an event's draws cannot be told ahead.
   void PlanIteration(const NetworkState& S, PlannedIteration& plan);
+  // Plans the chain from event firstEvent on with the draw current, the
+  // same way.
+  void PlanChain(const NetworkState& S, PlannedIteration& plan, double current, int32_t firstEvent);
+  // Plans whole iterations until the ring is full or planning stops, then
+  // runs Advance.
+  void PlanAhead(const NetworkState& S);
   void RunStage(const NetworkState& S, PlannedIteration& plan, int32_t stage) const;
 
   PlannedIteration ring_[kLookAheadIterations];
+  PlannedIteration running_{};  // the plan of the iteration that runs now
   int32_t head_ = 0;  // the next iteration to run
   int32_t size_ = 0;
   StreamState next_{};  // the stream after the last planned iteration
   bool open_ = false;   // whether planning can go on from next_
-  uint64_t asPlanned_ = 0, iterations_ = 0;
+  uint64_t eventsAsPlanned_ = 0, events_ = 0;
 };
 
 inline void AdvanceLookAhead(const NetworkState& S) {

@@ -95,10 +95,11 @@ struct NetworkState {
 
   // The look-ahead of the growth iterations, when the call uses one
   // (model/look_ahead.h): it only prefetches. At the end of the call, the
-  // growth iterations it saw and those that started as it had planned.
+  // events of the growth iterations it saw and those that took the draws it
+  // had planned.
   LookAhead* Ahead = nullptr;
-  uint64_t LookAheadIterations = 0;
-  uint64_t LookAheadAsPlanned = 0;
+  uint64_t LookAheadEvents = 0;
+  uint64_t LookAheadEventsAsPlanned = 0;
 
   // Choice variables that live for one call.
   double CurrentDraw = 0.0;
