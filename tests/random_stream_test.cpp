@@ -84,8 +84,9 @@ TEST(RandomStream, MersenneStepEqualsSchrageStep) {
 // for the lanes (4, 12, 20 ...) and on long fills, from states at the edges.
 TEST(RandomStream, FillSeedsMatchesStepping) {
   const rux::StreamState starts[] = {rux::LoadStreamState, {0u, 0u}, {2147483646u, 0xFFFFFFFFu}, {44488u, 123u}};
-  const rux::SeedLanes kinds[] = {rux::SeedLanes::Plain, rux::SeedLanes::Sse2, rux::SeedLanes::Avx2};
-  const int counts[] = {4, 8, 12, 16, 20, 60, 64, 68, 128, 132, 200, 512, 4096};
+  const rux::SeedLanes kinds[] = {rux::SeedLanes::Plain, rux::SeedLanes::Sse2, rux::SeedLanes::Avx2,
+                                  rux::SeedLanes::Avx512};
+  const int counts[] = {4, 8, 12, 16, 20, 60, 64, 68, 128, 132, 200, 256, 384, 512, 516, 4096};
   for (rux::SeedLanes kind : kinds) {
     for (rux::StreamState stream : starts) {
       rux::StreamState filled = stream;

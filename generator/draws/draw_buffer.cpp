@@ -8,8 +8,8 @@
 namespace rux {
 namespace {
 
-// Blocks made in lanes are cut in stretches of this many draws' multiples.
-constexpr int32_t kLaneUnit = 128;
+// Blocks are made in multiples of the widest lanes' unit (32 lanes, 8 steps).
+constexpr int32_t kLaneUnit = 256;
 
 // The source's jumps over k draws for every k the buffer holds, as two
 // tables of 64 (k = 64 high + low), so that a position's source state takes

@@ -211,9 +211,87 @@ __attribute__((target("avx2"))) void SeedsAvx2(const uint32_t* sources, const ui
 
 #endif  // RUX_AVX2_LANES
 
+#if RUX_AVX512_LANES
+
+// GCC 12's AVX-512 intrinsics start their results from an undefined vector,
+// which its flow analysis reports as read uninitialised once inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// The same in sixteen lanes per vector.
+__attribute__((target("avx512f"))) inline __m512i StepAvx512(__m512i v, __m512i r) {
+  const __m512i a = _mm512_set1_epi64(kA), m = _mm512_set1_epi64(kM);
+  __m512i even = _mm512_mul_epu32(v, a);
+  __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(v, 32), a);
+  even = _mm512_add_epi64(_mm512_and_si512(even, m), _mm512_srli_epi64(even, 31));
+  odd = _mm512_add_epi64(_mm512_and_si512(odd, m), _mm512_srli_epi64(odd, 31));
+  return _mm512_add_epi32(_mm512_or_si512(even, _mm512_slli_epi64(odd, 32)), r);
+}
+
+__attribute__((target("avx512f"))) inline __m512i ReduceAvx512(__m512i v) {
+  return _mm512_min_epu32(v, _mm512_sub_epi32(v, _mm512_set1_epi32(static_cast<int>(kM))));
+}
+
+__attribute__((target("avx512f"))) inline __m512i SourceAvx512(__m512i& rand) {
+  rand = _mm512_add_epi32(_mm512_mullo_epi32(rand, _mm512_set1_epi32(static_cast<int>(kRandMultiplier))),
+                          _mm512_set1_epi32(static_cast<int>(kRandIncrement)));
+  return _mm512_and_si512(_mm512_srli_epi32(rand, 16), _mm512_set1_epi32(0x7FFF));
+}
+
+// Two vectors of sixteen lanes each.
+__attribute__((target("avx512f"))) void ContributionsAvx512(const uint32_t* sources, int stretch, uint32_t* y) {
+  __m512i rand0 = _mm512_loadu_si512(sources);
+  __m512i rand1 = _mm512_loadu_si512(sources + 16);
+  __m512i v0 = _mm512_setzero_si512(), v1 = _mm512_setzero_si512();
+  for (int i = 0; i < stretch; ++i) {
+    v0 = StepAvx512(v0, SourceAvx512(rand0));
+    v1 = StepAvx512(v1, SourceAvx512(rand1));
+  }
+  _mm512_storeu_si512(y, ReduceAvx512(v0));
+  _mm512_storeu_si512(y + 16, ReduceAvx512(v1));
+}
+
+// Eight steps of sixteen lanes: each half vector goes through the 8 x 8
+// transpose of the AVX2 lanes.
+__attribute__((target("avx512f"))) inline void StoreEightAvx512(const __m512i* s, uint32_t* seeds, int stretch) {
+  __m256i low[8], high[8];
+  for (int j = 0; j < 8; ++j) {
+    low[j] = _mm512_castsi512_si256(s[j]);
+    high[j] = _mm512_extracti64x4_epi64(s[j], 1);
+  }
+  StoreEightAvx2(low, seeds, stretch);
+  StoreEightAvx2(high, seeds + 8 * stretch, stretch);
+}
+
+// stretch is a multiple of 8.
+__attribute__((target("avx512f"))) void SeedsAvx512(const uint32_t* sources, const uint32_t* starts, int stretch,
+                                                    uint32_t* seeds) {
+  __m512i rand0 = _mm512_loadu_si512(sources);
+  __m512i rand1 = _mm512_loadu_si512(sources + 16);
+  __m512i v0 = _mm512_loadu_si512(starts);
+  __m512i v1 = _mm512_loadu_si512(starts + 16);
+  for (int i = 0; i < stretch; i += 8) {
+    __m512i s0[8], s1[8];
+    for (int j = 0; j < 8; ++j) {
+      s0[j] = ReduceAvx512(v0 = StepAvx512(v0, SourceAvx512(rand0)));
+      s1[j] = ReduceAvx512(v1 = StepAvx512(v1, SourceAvx512(rand1)));
+    }
+    StoreEightAvx512(s0, seeds + i, stretch);
+    StoreEightAvx512(s1, seeds + 16 * stretch + i, stretch);
+  }
+}
+
+#pragma GCC diagnostic pop
+
+#endif  // RUX_AVX512_LANES
+
 SeedLanes DetectSeedLanes() {
 #if RUX_X86_LANES
   __builtin_cpu_init();
+#if RUX_AVX512_LANES
+  if (__builtin_cpu_supports("avx512f")) return SeedLanes::Avx512;
+#endif
 #if RUX_AVX2_LANES
   if (__builtin_cpu_supports("avx2")) return SeedLanes::Avx2;
 #endif
@@ -223,8 +301,10 @@ SeedLanes DetectSeedLanes() {
 }
 
 // The lanes of each kind, and the steps per lane that its stores take at once.
-constexpr int LaneCount(SeedLanes lanes) { return lanes == SeedLanes::Avx2 ? 16 : lanes == SeedLanes::Sse2 ? 8 : 1; }
-constexpr int StoreSteps(SeedLanes lanes) { return lanes == SeedLanes::Avx2 ? 8 : lanes == SeedLanes::Sse2 ? 4 : 1; }
+constexpr int LaneCount(SeedLanes lanes) {
+  return lanes == SeedLanes::Avx512 ? 32 : lanes == SeedLanes::Avx2 ? 16 : lanes == SeedLanes::Sse2 ? 8 : 1;
+}
+constexpr int StoreSteps(SeedLanes lanes) { return lanes == SeedLanes::Sse2 ? 4 : lanes == SeedLanes::Plain ? 1 : 8; }
 
 SeedLanes Usable(SeedLanes lanes) {
   const SeedLanes available = AvailableSeedLanes();
@@ -244,12 +324,22 @@ SeedLanes AvailableSeedLanes() {
 
 void FillSeedsWith(SeedLanes lanes, StreamState& stream, uint32_t* seeds, int count) {
   lanes = Usable(lanes);
+  // A block too short for the widest lanes takes the next ones.
+  if (lanes == SeedLanes::Avx512 && count < LaneCount(lanes) * StoreSteps(lanes)) lanes = SeedLanes::Avx2;
   const int width = LaneCount(lanes);
   const int unit = width * StoreSteps(lanes);
   const int shared = count < kShortestLaneBlock ? 0 : count - count % unit;
   if (lanes != SeedLanes::Plain && shared > 0) {
     const int stretch = shared / width;
-    alignas(32) uint32_t sources[16], y[16], starts[16];
+    alignas(64) uint32_t sources[32], y[32], starts[32];
+#if RUX_AVX512_LANES
+    if (lanes == SeedLanes::Avx512) {
+      LaneSources<32>(stream.RandState, stretch, sources);
+      ContributionsAvx512(sources, stretch, y);
+      LaneStarts<32>(stream.Seed, stretch, y, starts);
+      SeedsAvx512(sources, starts, stretch, seeds);
+    }
+#endif
 #if RUX_AVX2_LANES
     if (lanes == SeedLanes::Avx2) {
       LaneSources<16>(stream.RandState, stretch, sources);
@@ -279,7 +369,13 @@ uint32_t BlockContribution(uint32_t rand, int count) {
   if (lanes == SeedLanes::Plain || count < kShortestLaneBlock || count % width != 0)
     return PlainContribution(rand, count);
   const int stretch = count / width;
-  alignas(32) uint32_t sources[16], y[16] = {};
+  alignas(64) uint32_t sources[32], y[32] = {};
+#if RUX_AVX512_LANES
+  if (lanes == SeedLanes::Avx512) {
+    LaneSources<32>(rand, stretch, sources);
+    ContributionsAvx512(sources, stretch, y);
+  }
+#endif
 #if RUX_AVX2_LANES
   if (lanes == SeedLanes::Avx2) {
     LaneSources<16>(rand, stretch, sources);

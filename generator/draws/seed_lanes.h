@@ -1,5 +1,6 @@
 // The stream's Seeds made in SIMD lanes, chosen at run time by what the
-// processor offers: AVX2 (eight lanes), else SSE2 (four), else plain steps.
+// processor offers: AVX-512 (sixteen lanes per vector), else AVX2 (eight),
+// else SSE2 (four), else plain steps; two vectors run side by side.
 // Every kind gives the Seeds that stepping gives, bit for bit.
 //
 // A block of count draws is cut into one stretch per lane. The step is affine,
@@ -26,13 +27,15 @@
 #endif
 #if RUX_X86_LANES && !defined(_WIN32)
 #define RUX_AVX2_LANES 1
+#define RUX_AVX512_LANES 1
 #else
 #define RUX_AVX2_LANES 0
+#define RUX_AVX512_LANES 0
 #endif
 
 namespace rux {
 
-enum class SeedLanes { Plain, Sse2, Avx2 };
+enum class SeedLanes { Plain, Sse2, Avx2, Avx512 };
 
 // The lanes this processor runs (decided once, on first use).
 SeedLanes AvailableSeedLanes();

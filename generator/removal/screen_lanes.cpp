@@ -238,7 +238,7 @@ int32_t ScreenSeedsWith(SeedLanes lanes, const AttemptScreen& screen, const uint
   if (!screen.screens) return 0;
   if (lanes > AvailableSeedLanes()) lanes = AvailableSeedLanes();
 #if RUX_AVX2_LANES
-  if (lanes == SeedLanes::Avx2) return ScreenAvx2(screen, seeds, count, first, lo, tags);
+  if (lanes >= SeedLanes::Avx2) return ScreenAvx2(screen, seeds, count, first, lo, tags);
 #endif
 #if RUX_X86_LANES
   if (lanes != SeedLanes::Plain) return ScreenSse2(screen, seeds, count, first, lo, tags);
@@ -256,7 +256,7 @@ int32_t FirstOpenAttemptWith(SeedLanes lanes, const AttemptScreen& screen, const
   if (!screen.screens) return 0;
   if (lanes > AvailableSeedLanes()) lanes = AvailableSeedLanes();
 #if RUX_AVX2_LANES
-  if (lanes == SeedLanes::Avx2) return FirstOpenAvx2(screen, N, seeds, count, first, lo);
+  if (lanes >= SeedLanes::Avx2) return FirstOpenAvx2(screen, N, seeds, count, first, lo);
 #endif
   return FirstOpenByBatches(lanes, screen, N, seeds, count, first, lo);
 }
