@@ -132,19 +132,13 @@ class SumsAbove {
   static constexpr size_t kBits = 4;
   static constexpr size_t kFanOut = size_t{1} << kBits;
 
-  // Within entries from .. to - 1 of one level, the number of leading entries
-  // whose running total from below stays under target, and below advanced
-  // past them. The totals never fall (entries are non-negative), so that
-  // number is the position of the first entry that reaches target; counting
-  // instead of stopping leaves no branch that depends on the data. An entry
-  // of the complement covers span values, but the last entry of a level may
-  // cover fewer (n in all).
-  // CountBelow for one full group of 16 values whose running totals (as
-  // read) all stay below 2^31 - 1, with target - below as rel: the 16 running
-  // totals are formed in four vectors and compared with rel at once. The
-  // totals are the same integers the one-by-one additions form, so the count
-  // is the same; rel is clamped into 32 bits, which changes no comparison
-  // since every total lies below 2^31 - 1 and at or above 0.
+  // The count CountBelow (below) gives for one full group of 16 values whose
+  // running totals (as read) all stay below 2^31 - 1, with target - below as
+  // rel: the 16 running totals are formed in four vectors and compared with
+  // rel at once. The totals are the same integers the one-by-one additions
+  // form, so the count is the same; rel is clamped into 32 bits, which
+  // changes no comparison since every total lies below 2^31 - 1 and at or
+  // above 0.
 #if defined(__SSE2__)
   template <bool Complement>
   static size_t CountBelowGroup(const int32_t* values, int64_t rel, int64_t base, int64_t& below) {
@@ -171,6 +165,13 @@ class SumsAbove {
   }
 #endif
 
+  // Within entries from .. to - 1 of one level, the number of leading entries
+  // whose running total from below stays under target, and below advanced
+  // past them. The totals never fall (entries are non-negative), so that
+  // number is the position of the first entry that reaches target; counting
+  // instead of stopping leaves no branch that depends on the data. An entry
+  // of the complement covers span values, but the last entry of a level may
+  // cover fewer (n in all).
   template <bool Complement, typename Entry>
   static size_t CountBelow(const Entry* level, size_t from, size_t to, int64_t target, int64_t base, size_t span,
                            size_t n, int64_t& below) {
