@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     if (W.Neighbours.Active()) recordBytes += 64.0 * W.MemberCount();
   }
   for (const rux::NodeRecord& x : S.Nodes)
-    if (x.ListSize > 0) blockSlack += 4.0 * (rux::LinkStore::Capacity(x.ListClass) - x.ListSize);
+    if (x.ListSize > 0) blockSlack += 4.0 * (rux::LinkStore::Capacity(rux::LinkStore::ClassOf(x.ListSize)) - x.ListSize);
   const double heapGrown = HeapInUse();
   rux::ReleaseGrowthStructures(S);
   const double heapFinished = HeapInUse();

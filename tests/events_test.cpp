@@ -58,10 +58,7 @@ rux::NetworkState FastCopy(const ruxref::NetworkState& R) {
     for (int32_t b : R.AdjList[v]) rux::AppendListEntry(F, v, b);
   for (int32_t w = 0; w < R.WorldCount; ++w) {
     F.WorldTable.emplace_back();
-    for (int32_t v : R.WorldTable[w].Members) {
-      F.Nodes[v].Degree = R.Degree[v];
-      rux::AppendMember(F, w, v);
-    }
+    for (int32_t v : R.WorldTable[w].Members) rux::AppendMember(F, w, v, R.Degree[v]);
   }
   for (int32_t v = 0; v < R.NodeCount; ++v)
     for (int32_t b : R.AdjList[v])
@@ -73,7 +70,7 @@ rux::NetworkState FastCopy(const ruxref::NetworkState& R) {
   F.NodeCount = R.NodeCount;
   F.WorldCount = R.WorldCount;
   rux::RebuildWorldShares(F);
-  for (int32_t v = 0; v < R.NetSize; ++v) F.Nodes[v].PickFlag = static_cast<uint8_t>(R.PickFlag[v]);
+  for (int32_t v = 0; v < R.NetSize; ++v) F.Nodes[v].PickFlag = static_cast<uint32_t>(R.PickFlag[v]);
   F.CurrentDraw = R.CurrentDraw;
   F.ChosenWorld = R.ChosenWorld;
   F.LastTarget = R.LastTarget;
@@ -100,9 +97,9 @@ NodeFields FieldsOf(const rux::NetworkState& F) {
   for (int32_t v = 0; v < F.NetSize; ++v) {
     const rux::NodeRecord& x = F.Nodes[v];
     fields.Lists.push_back(rux::LinksOf(F, v).ToVector());
-    fields.Degree.push_back(x.Degree);
+    fields.Degree.push_back(rux::DegreeOf(F, v));
     fields.NodeWorld.push_back(x.World);
-    fields.PickFlag.push_back(x.PickFlag);
+    fields.PickFlag.push_back(static_cast<int32_t>(x.PickFlag));
   }
   return fields;
 }

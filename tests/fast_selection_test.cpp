@@ -227,8 +227,7 @@ rux::NetworkState WorldWithDegrees(const std::vector<int32_t>& degrees) {
   S.WorldCount = 1;
   int64_t total = 0;
   for (int32_t v = 0; v < static_cast<int32_t>(degrees.size()); ++v) {
-    S.Nodes[v].Degree = degrees[v];
-    rux::AppendMember(S, 0, v);
+    rux::AppendMember(S, 0, v, degrees[v]);
     total += degrees[v];
   }
   rux::ChangeTotalDegree(S, 0, total);

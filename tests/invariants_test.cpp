@@ -31,9 +31,14 @@ int32_t LinkedMember(const NetworkState& S, int32_t w) {
   for (int32_t v : S.WorldTable[w].Members) {
     int32_t inter = 0;
     for (int32_t b : rux::LinksOf(S, v)) inter += S.Nodes[b].World != w;
-    if (inter > 0 && S.Nodes[v].Degree > inter) return v;
+    if (inter > 0 && rux::DegreeOf(S, v) > inter) return v;
   }
   return -1;
+}
+
+// Node v's degree where the state keeps it, beside its world's other degrees.
+int32_t& DegreeField(NetworkState& S, int32_t v) {
+  return S.WorldTable[S.Nodes[v].World].MemberDegrees[S.Nodes[v].Position];
 }
 
 TEST(CheckInvariants, FixtureHasEveryStructureAndPasses) {
@@ -54,20 +59,20 @@ TEST(CheckInvariants, ReportsEveryBrokenField) {
     const char* reported;
   };
   const Case cases[] = {
-      {"Degree", [](NetworkState& S, int32_t, int32_t v) { S.Nodes[v].Degree += 1; }, "degree of node"},
+      {"Degree (MemberDegrees)", [](NetworkState& S, int32_t, int32_t v) { DegreeField(S, v) += 1; }, "degree of node"},
       {"list, one end", [](NetworkState& S, int32_t, int32_t v) {
          int32_t other = 0;
          while (other == v || rux::HasLink(S, v, other)) ++other;
          rux::AppendListEntry(S, v, other);
-         S.Nodes[v].Degree += 1;
+         DegreeField(S, v) += 1;
        }, "stored at one end only"},
       {"list, self-link", [](NetworkState& S, int32_t, int32_t v) {
          rux::AppendListEntry(S, v, v);
-         S.Nodes[v].Degree += 1;
+         DegreeField(S, v) += 1;
        }, "self-link"},
       {"list, repeated", [](NetworkState& S, int32_t, int32_t v) {
          rux::AppendListEntry(S, v, rux::LinksOf(S, v)[0]);
-         S.Nodes[v].Degree += 1;
+         DegreeField(S, v) += 1;
        }, "repeated link"},
       // Node 0, checked first: its neighbours would otherwise count a wrong
       // inter-world link before node v is reached.
@@ -77,14 +82,11 @@ TEST(CheckInvariants, ReportsEveryBrokenField) {
          int32_t& p = S.Nodes[v].Position;
          p += p + 1 < S.WorldTable[w].MemberCount() ? 1 : -1;
        }, "is not where its world lists it"},
-      {"LinkMask", [](NetworkState& S, int32_t, int32_t v) { S.Nodes[v].LinkMask = 0; }, "link mask of node"},
       {"InterWorldLinkCount", [](NetworkState& S, int32_t, int32_t) { S.InterWorldLinkCount += 1; },
        "inter-world link count"},
       {"TotalDegree", [](NetworkState& S, int32_t w, int32_t) { S.WorldTable[w].TotalDegree += 2; }, "TotalDegree of world"},
       {"InterWorldLinks", [](NetworkState& S, int32_t w, int32_t) { S.WorldTable[w].InterWorldLinks += 1; },
        "inter-world total of world"},
-      {"MemberDegrees", [](NetworkState& S, int32_t w, int32_t) { S.WorldTable[w].MemberDegrees[3] += 1; },
-       "degree sums of world"},
       {"DegreeSums", [](NetworkState& S, int32_t w, int32_t) { S.WorldTable[w].DegreeSums.Add(7, 1); },
        "degree sums of world"},
       {"Neighbours", [](NetworkState& S, int32_t w, int32_t v) {

@@ -16,7 +16,9 @@ namespace {
 
 using List = std::vector<int32_t>;
 
-List Entries(const rux::NodeRecord& x) { return List(x.ListEntries, x.ListEntries + x.ListSize); }
+List Entries(const rux::LinkStore& store, const rux::NodeRecord& x) {
+  return List(store.Entries(x), store.Entries(x) + x.ListSize);
+}
 
 TEST(LinkStore, RandomAppendsAndRemovalsMatchPlainLists) {
   std::mt19937 rng(3);
@@ -43,15 +45,46 @@ TEST(LinkStore, RandomAppendsAndRemovalsMatchPlainLists) {
       }
   }
   for (size_t v = 0; v < nodes.size(); ++v) {
-    ASSERT_EQ(Entries(nodes[v]), plain[v]) << "node " << v;
-    // The mask holds the bits of all the entries.
-    uint32_t mask = 0;
-    for (int32_t b : plain[v]) mask |= rux::LinkBit(b);
-    ASSERT_EQ(nodes[v].LinkMask & mask, mask) << "node " << v;
+    ASSERT_EQ(Entries(store, nodes[v]), plain[v]) << "node " << v;
     if (plain[v].empty()) {
-      EXPECT_EQ(nodes[v].ListEntries, nullptr) << "node " << v;
+      EXPECT_EQ(nodes[v].ListBlock, 0u) << "node " << v;
     }
   }
+  // Every list sits in a block of the class its length gives, so the blocks
+  // in use and the free ones fit in what the store holds.
+  size_t inUse = 0;
+  for (const rux::NodeRecord& x : nodes)
+    if (x.ListSize > 0) inUse += 4 * static_cast<size_t>(rux::LinkStore::Capacity(rux::LinkStore::ClassOf(x.ListSize)));
+  EXPECT_LE(inUse + store.FreeBytes(), store.BytesHeld());
+}
+
+// A list that shrinks moves to the block of its new length and frees the
+// larger one, which the next list of that length takes.
+TEST(LinkStore, ShrunkListsFreeTheirLargerBlocks) {
+  rux::LinkStore store;
+  rux::NodeRecord a, b;
+  for (int32_t e = 0; e < 200; ++e) store.Append(a, e);
+  const size_t freeWhenLong = store.FreeBytes();
+  for (int32_t e = 0; e < 197; ++e) store.Erase(a, e);
+  EXPECT_EQ(Entries(store, a), (List{197, 198, 199}));
+  const auto capacity = [](uint32_t n) { return 4 * static_cast<size_t>(rux::LinkStore::Capacity(rux::LinkStore::ClassOf(n))); };
+  EXPECT_EQ(store.FreeBytes(), freeWhenLong + capacity(200) - capacity(3));
+  const size_t held = store.BytesHeld();
+  for (int32_t e = 0; e < 200; ++e) store.Append(b, e);
+  EXPECT_EQ(store.BytesHeld(), held);
+  for (int32_t e = 0; e < 200; ++e) ASSERT_EQ(store.Entries(b)[e], e);
+  EXPECT_EQ(Entries(store, a), (List{197, 198, 199}));
+}
+
+// The class of a list is the smallest that holds it: at each capacity and
+// one entry past it, and beyond the table of short lengths.
+TEST(LinkStore, ClassOfIsTheSmallestClassThatHolds) {
+  for (uint8_t c = 0; c < 120; ++c) {
+    const uint32_t cap = static_cast<uint32_t>(rux::LinkStore::Capacity(c));
+    ASSERT_EQ(rux::LinkStore::ClassOf(cap), c) << cap;
+    ASSERT_EQ(rux::LinkStore::ClassOf(cap + 1), c + 1) << cap;
+  }
+  EXPECT_EQ(rux::LinkStore::ClassOf(1), 0);
 }
 
 TEST(LinkStore, EmptiedListsGiveTheirBlocksBack) {
@@ -82,12 +115,12 @@ TEST(LinkStore, ListLargerThanAChunkKeepsItsEntries) {
   }
   store.Erase(hub, 0);
   store.Erase(hub, n / 2);
-  ASSERT_EQ(hub.ListSize, n - 2);
-  EXPECT_EQ(hub.ListEntries[0], 1);
-  EXPECT_EQ(hub.ListEntries[n / 2 - 1], n / 2 + 1);
-  EXPECT_EQ(hub.ListEntries[n - 3], n - 1);
-  ASSERT_EQ(other.ListSize, n / 1000);
-  for (int32_t i = 0; i < other.ListSize; ++i) ASSERT_EQ(other.ListEntries[i], -1000 * i);
+  ASSERT_EQ(hub.ListSize, static_cast<uint32_t>(n - 2));
+  EXPECT_EQ(store.Entries(hub)[0], 1);
+  EXPECT_EQ(store.Entries(hub)[n / 2 - 1], n / 2 + 1);
+  EXPECT_EQ(store.Entries(hub)[n - 3], n - 1);
+  ASSERT_EQ(other.ListSize, static_cast<uint32_t>(n / 1000));
+  for (int32_t i = 0; i < n / 1000; ++i) ASSERT_EQ(store.Entries(other)[i], -1000 * i);
 }
 
 // The state's primitives on the store: both ends, order kept on removal, a
@@ -99,7 +132,7 @@ TEST(LinkStore, AddAndRemoveLinkKeepBothEndsInOrder) {
   EXPECT_FALSE(rux::HasLink(S, 1, 2));
   rux::RemoveLink(S, 0, 1);
   EXPECT_EQ(rux::LinksOf(S, 0).ToVector(), (List{2, 3, 4}));
-  EXPECT_EQ(S.Nodes[1].ListEntries, nullptr);
+  EXPECT_EQ(S.Nodes[1].ListBlock, 0u);
   EXPECT_FALSE(rux::HasLink(S, 1, 0));
   rux::AddLink(S, 1, 5);
   EXPECT_EQ(rux::LinksOf(S, 1).ToVector(), List{5});
@@ -120,17 +153,16 @@ TEST(LargeBlocks, AlignedWritableAndRefusedWhenTooLarge) {
 #endif
     EXPECT_EQ(nodes.front().World, -1);
     EXPECT_EQ(nodes.back().World, -1);
-    for (size_t i = 0; i < count; ++i) nodes[i].Degree = static_cast<int32_t>(i);
-    EXPECT_EQ(nodes.back().Degree, static_cast<int32_t>(count - 1));
+    for (size_t i = 0; i < count; ++i) nodes[i].Position = static_cast<int32_t>(i);
+    EXPECT_EQ(nodes.back().Position, static_cast<int32_t>(count - 1));
   }
   EXPECT_THROW(rux::AllocateLarge(SIZE_MAX / 2, 16), std::bad_alloc);
   EXPECT_THROW(rux::AllocateLarge(SIZE_MAX - 1024, 16), std::bad_alloc);
 }
 
-// Link tests between two hubs, whose masks hold every bit (a mask may hold
-// more bits than the list needs): the shorter list is searched, with the
-// other end at every place of it (in the groups of 16 compared together and
-// in the entries after them), and for ends that are absent.
+// Link tests between two hubs: the shorter list is searched, with the other
+// end at every place of it (in the groups of 16 compared together and in the
+// entries after them), and for ends that are absent.
 TEST(LinkStore, LinkTestsBetweenHubsFindEveryPlace) {
   for (int32_t size : {15, 16, 17, 32, 47, 48, 100}) {
     const int32_t n = 2 * size + 10;
@@ -139,11 +171,9 @@ TEST(LinkStore, LinkTestsBetweenHubsFindEveryPlace) {
       // Hub 0 links size - 1 others and hub 1 at place; hub 1 has more.
       for (int32_t i = 0, next = 2; i < size; ++i) rux::AddLink(S, 0, i == place ? 1 : next++);
       for (int32_t b = size + 1; b < n; ++b) rux::AddLink(S, 1, b);
-      S.Nodes[0].LinkMask = S.Nodes[1].LinkMask = ~0u;
       ASSERT_TRUE(rux::HasLink(S, 0, 1) && rux::HasLink(S, 1, 0)) << size << " " << place;
       rux::RemoveLink(S, 0, 1);
       rux::AddLink(S, 0, n - 1);  // hub 0's list keeps its length
-      S.Nodes[0].LinkMask = S.Nodes[1].LinkMask = ~0u;
       ASSERT_FALSE(rux::HasLink(S, 0, 1) || rux::HasLink(S, 1, 0)) << size << " " << place;
     }
   }

@@ -40,9 +40,8 @@ void AddNode(NetworkState& S) {
     // unless a draw that located nobody fell back on an earlier target.
     if (S.Nodes[target].World == w) S.Nodes[target].PickFlag = 0;
   }
-  S.Nodes[NewNode].Degree = 2;
   ChangeTotalDegree(S, w, 4);
-  AppendMember(S, w, NewNode);
+  AppendMember(S, w, NewNode, 2);
   ++S.NodeCount;
 }
 

@@ -167,13 +167,14 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         if (c.Kind == ChoiceKind::WholeWorld) {
           const int32_t n = W.MemberCount();
           if (n > kScanMembers || W.Neighbours.Active()) break;
-          for (int32_t m : W.Members) __builtin_prefetch(S.Nodes[m].ListEntries);
+          for (int32_t m : W.Members) __builtin_prefetch(S.Links.Entries(S.Nodes[m]));
         } else if (c.Member >= 0) {
           const NodeRecord& x = S.Nodes[c.Member];
           // The end, where a new link is appended, and the start, which a
-          // link test reads when both masks hold the other's bit.
-          __builtin_prefetch(x.ListEntries + x.ListSize);
-          __builtin_prefetch(x.ListEntries);
+          // link test reads.
+          const int32_t* entries = S.Links.Entries(x);
+          __builtin_prefetch(entries + x.ListSize);
+          __builtin_prefetch(entries);
         }
         break;
     }

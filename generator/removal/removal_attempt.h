@@ -97,7 +97,7 @@ inline int32_t ScreenAttempts(const NetworkState& S, const WorldRecord& W, const
   }
   if (!records)
     for (int32_t i = 0; i < count; ++i)
-      if (screened[i]) __builtin_prefetch(S.Nodes[W.Members[first[i]]].ListEntries);
+      if (screened[i]) __builtin_prefetch(S.Links.Entries(S.Nodes[W.Members[first[i]]]));
   for (int32_t i = 0; i < count; ++i) {
     const bool miss = screened[i] && (records ? !N.AnyWithin(first[i], lo[i])
                                               : !ListedNeighbourWithin(S, W, W.Members[first[i]], lo[i]));

@@ -25,11 +25,12 @@ void CheckInvariants(const NetworkState& S) {
     const std::string node = "node " + std::to_string(a);
     if (wa < 0 || wa >= S.WorldCount || S.WorldTable[wa].Members[x.Position] != a)
       Broken(node + " is not where its world lists it");
-    if (static_cast<int64_t>(list.size()) != x.Degree) Broken("degree of " + node + " differs from its list");
+    const int32_t degree = S.WorldTable[wa].MemberDegrees[x.Position];
+    if (static_cast<int64_t>(list.size()) != degree) Broken("degree of " + node + " differs from its list");
     std::vector<int32_t> sorted = list.ToVector();
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) Broken("repeated link at " + node);
-    degreeSum[wa] += x.Degree;
+    degreeSum[wa] += degree;
     int32_t inter = 0;
     for (int32_t b : list) {
       if (b == a) Broken("self-link at " + node);
@@ -39,8 +40,6 @@ void CheckInvariants(const NetworkState& S) {
         Broken("link " + std::to_string(a) + "-" + std::to_string(b) + " stored at one end only");
       if (S.Nodes[b].World != wa) ++inter;
     }
-    for (int32_t b : list)
-      if (!(x.LinkMask & LinkBit(b))) Broken("link mask of " + node + " misses a neighbour");
     interTotal[wa] += inter;
     interLinks += inter;
   }
@@ -54,11 +53,11 @@ void CheckInvariants(const NetworkState& S) {
     int64_t prefix = 0;
     int32_t linked = 0;
     for (int32_t p = 0; p < W.MemberCount(); ++p) {
-      const int32_t d = S.Nodes[W.Members[p]].Degree;
+      const int32_t d = W.MemberDegrees[p];
       prefix += d;
       linked += d > 0;
       const bool trees = W.MemberCount() > kScanMembers;
-      if (W.MemberDegrees[p] != d || (trees && W.DegreeSums.PrefixSum(W.MemberDegrees.data(), p + 1) != prefix))
+      if (trees && W.DegreeSums.PrefixSum(W.MemberDegrees.data(), p + 1) != prefix)
         Broken("degree sums of " + World(w) + " differ from its members");
     }
     for (int32_t p = 0; W.Neighbours.Active() && p < W.MemberCount(); ++p) {

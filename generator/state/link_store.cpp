@@ -9,83 +9,100 @@ namespace rux {
 namespace {
 
 // Chunks start small, so that a small network holds little, and grow up to
-// this many entries.
+// the most entries a reference's offset reaches.
 constexpr size_t kFirstChunk = size_t{1} << 10;
-constexpr size_t kLargestChunk = size_t{1} << 20;
+constexpr size_t kLargestChunk = size_t{1} << LinkStore::kOffsetBits;
+
+// What an empty list's reference points at.
+int32_t gNoEntries[1] = {0};
 
 }  // namespace
 
-LinkStore::LinkStore() : freeBlocks_(ListCapacities::kClasses, nullptr) {}
+LinkStore::LinkStore() : slots_{gNoEntries}, freeBlocks_(ListCapacities::kClasses, 0) {}
 
 LinkStore::~LinkStore() = default;
 
 void LinkStore::Erase(NodeRecord& x, int32_t b) {
-  int32_t* end = x.ListEntries + x.ListSize;
-  int32_t* at = std::find(x.ListEntries, end, b);
+  const uint32_t n = x.ListSize;
+  int32_t* entries = At(x.ListBlock);
+  int32_t* end = entries + n;
+  int32_t* at = std::find(entries, end, b);
   std::memmove(at, at + 1, static_cast<size_t>(end - at - 1) * sizeof(int32_t));
-  uint32_t mask = 0;
-  for (const int32_t* e = x.ListEntries; e < end - 1; ++e) mask |= LinkBit(*e);
-  x.LinkMask = mask;
-  if (--x.ListSize == 0) {
-    Give(x.ListEntries, x.ListClass);
-    x.ListEntries = nullptr;
+  x.ListSize = n - 1;
+  if (n == 1) {
+    Give(x.ListBlock, 0);
+    x.ListBlock = 0;
+    return;
   }
+  const uint8_t from = ClassOf(n), to = ClassOf(n - 1);
+  if (to != from) Move(x, from, to);
 }
 
 void LinkStore::Grow(NodeRecord& x) {
-  const uint8_t c = x.ListEntries == nullptr ? 0 : static_cast<uint8_t>(x.ListClass + 1);
-  int32_t* block = Take(c);
-  if (x.ListEntries != nullptr) {
-    std::memcpy(block, x.ListEntries, static_cast<size_t>(x.ListSize) * sizeof(int32_t));
-    Give(x.ListEntries, x.ListClass);
+  const uint32_t n = x.ListSize;
+  if (n == 0) {
+    x.ListBlock = Take(0);
+    return;
   }
-  x.ListEntries = block;
-  x.ListClass = c;
+  const uint8_t c = ClassOf(n);
+  Move(x, c, static_cast<uint8_t>(c + 1));
 }
 
-int32_t* LinkStore::Take(uint8_t c) {
-  if (int32_t* block = freeBlocks_[c]) {
-    std::memcpy(&freeBlocks_[c], block, sizeof(int32_t*));
+void LinkStore::Move(NodeRecord& x, uint8_t from, uint8_t to) {
+  const uint32_t block = Take(to);
+  std::memcpy(At(block), At(x.ListBlock), static_cast<size_t>(x.ListSize) * sizeof(int32_t));
+  Give(x.ListBlock, from);
+  x.ListBlock = block;
+}
+
+uint32_t LinkStore::Take(uint8_t c) {
+  if (const uint32_t block = freeBlocks_[c]) {
+    std::memcpy(&freeBlocks_[c], At(block), sizeof(uint32_t));
     return block;
   }
   const size_t capacity = static_cast<size_t>(Capacity(c));
   if (capacity > kLargestChunk / 4) {
     // A block this large is a chunk of its own.
     NewChunk(capacity);
-    return chunks_.back().get();
+    return static_cast<uint32_t>(slots_.size() - 1) << kOffsetBits;
   }
-  if (chunk_ == nullptr || chunkUsed_ + capacity > chunkSize_) {
+  if (chunkSlot_ == 0 || chunkUsed_ + capacity > chunkSize_) {
     // The tail of a full chunk stays unused: it is smaller than one block.
     chunkSize_ = std::min(std::max(kFirstChunk, 2 * chunkSize_), kLargestChunk);
     NewChunk(chunkSize_);
-    chunk_ = chunks_.back().get();
+    chunkSlot_ = static_cast<uint32_t>(slots_.size() - 1);
     chunkUsed_ = 0;
   }
-  int32_t* block = chunk_ + chunkUsed_;
+  const uint32_t block = (chunkSlot_ << kOffsetBits) | static_cast<uint32_t>(chunkUsed_);
   chunkUsed_ += capacity;
   return block;
 }
 
 void LinkStore::NewChunk(size_t entries) {
-  // Room in the table first, so that a failing allocation leaks nothing.
+  // A reference names at most kSlots chunks (16 GiB of ordinary ones): a
+  // store that needs more has run out, like a refused allocation.
+  if (slots_.size() == kSlots) throw std::bad_alloc();
+  // Room in the tables first, so that a failing allocation leaks nothing.
   if (chunks_.size() == chunks_.capacity()) chunks_.reserve(2 * chunks_.size() + 1);
+  if (slots_.size() == slots_.capacity()) slots_.reserve(std::min(2 * slots_.size(), kSlots));
   if (entries > SIZE_MAX / sizeof(int32_t)) throw std::bad_alloc();
   const size_t bytes = entries * sizeof(int32_t);
   chunks_.emplace_back(static_cast<int32_t*>(AllocateLarge(bytes, alignof(std::max_align_t))),
                        LargeBlockDeleter{bytes});
-  bytesHeld_ += entries * sizeof(int32_t);
+  slots_.push_back(chunks_.back().get());
+  bytesHeld_ += bytes;
 }
 
 size_t LinkStore::FreeBytes() const {
   size_t bytes = 0;
   for (int c = 0; c < ListCapacities::kClasses; ++c)
-    for (int32_t* block = freeBlocks_[c]; block != nullptr; std::memcpy(&block, block, sizeof(int32_t*)))
+    for (uint32_t block = freeBlocks_[c]; block != 0; std::memcpy(&block, At(block), sizeof(uint32_t)))
       bytes += static_cast<size_t>(Capacity(static_cast<uint8_t>(c))) * sizeof(int32_t);
   return bytes;
 }
 
-void LinkStore::Give(int32_t* block, uint8_t c) {
-  std::memcpy(block, &freeBlocks_[c], sizeof(int32_t*));
+void LinkStore::Give(uint32_t block, uint8_t c) {
+  std::memcpy(At(block), &freeBlocks_[c], sizeof(uint32_t));
   freeBlocks_[c] = block;
 }
 

@@ -3,9 +3,9 @@
 // list of freed blocks for reuse. A node's list is one block (no heap block of
 // its own), an added link costs no allocation unless the block is full, and
 // the space held stays within about an eighth above the 4 bytes each link end
-// needs (at 10^6 nodes the room left in the blocks measured 0.36 bytes per
-// link, against 0.76 with classes a quarter apart, at no measurable cost in
-// time).
+// needs. A list's class follows from its length alone (the smallest class
+// that holds it), so the node record keeps neither the class nor a pointer:
+// a 32-bit reference names the block.
 #pragma once
 
 #include <algorithm>
@@ -18,44 +18,45 @@
 
 namespace rux {
 
-// Block capacities by class: 2 (a block must hold the pointer to the next
+// Block capacities by class: 2 (a block must hold the reference to the next
 // free block of its class), then one more up to 16, then each about an
 // eighth above the last, up to INT32_MAX (class 175).
 struct ListCapacities {
   static constexpr int kClasses = 180;
+  // Lists up to this long find their class in a table.
+  static constexpr int32_t kTabled = 1024;
   int32_t Values[kClasses];
-  constexpr ListCapacities() : Values() {
+  uint8_t ClassOfSize[kTabled + 1];
+  constexpr ListCapacities() : Values(), ClassOfSize() {
     int64_t c = 2;
     for (int i = 0; i < kClasses; ++i) {
       Values[i] = static_cast<int32_t>(c < INT32_MAX ? c : INT32_MAX);
       c += c / 8 > 1 ? c / 8 : 1;
+    }
+    int k = 0;
+    for (int32_t n = 0; n <= kTabled; ++n) {
+      while (Values[k] < n) ++k;
+      ClassOfSize[n] = static_cast<uint8_t>(k);
     }
   }
 };
 inline constexpr ListCapacities kListCapacities{};
 
 // The fields of one node that an event reads once it has chosen the node,
-// in one record of half a cache line: its neighbour list (ListEntries, in
-// the order the links were made, ListSize of them, in a block of capacity
-// class ListClass), the degree the world's sums hold, its world, its
-// position in the world's Members, the pick flag of the new-node event, and
-// LinkMask: the bit LinkBit(b) of every neighbour b is set (others may be
-// too), so that a clear bit answers a link test without reading the list.
-struct alignas(32) NodeRecord {
-  int32_t* ListEntries = nullptr;
-  int32_t ListSize = 0;
-  int32_t Degree = 0;
+// in one record of a quarter of a cache line: its neighbour list (ListSize
+// entries, in the order the links were made, in the block ListBlock names),
+// its world, its position in the world's Members, and the pick flag of the
+// new-node event. The node's degree is kept once, beside its world's other
+// degrees (WorldRecord::MemberDegrees[Position]).
+struct alignas(16) NodeRecord {
+  uint32_t ListBlock = 0;
+  uint32_t ListSize : 31;
+  uint32_t PickFlag : 1;
   int32_t World = -1;
   int32_t Position = -1;
-  uint32_t LinkMask = 0;
-  uint8_t ListClass = 0;
-  uint8_t PickFlag = 0;
+  NodeRecord() : ListSize(0), PickFlag(0) {}
 };
-static_assert(sizeof(NodeRecord) == 32, "two node records per cache line");
-
-// One of 32 bits for node b, spread by a multiplicative hash so that a
-// node's neighbours (often close ids) fall on different bits.
-inline uint32_t LinkBit(int32_t b) { return 1u << ((static_cast<uint32_t>(b) * 0x9E3779B1u) >> 27); }
+static_assert(sizeof(NodeRecord) == 16, "four node records per cache line");
 
 class LinkStore {
  public:
@@ -66,16 +67,21 @@ class LinkStore {
   LinkStore& operator=(const LinkStore&) = delete;
   ~LinkStore();
 
+  // The first entry of x's list (a valid address, not to be read, when the
+  // list is empty).
+  int32_t* Entries(const NodeRecord& x) const { return At(x.ListBlock); }
+
   // Appends b at the end of x's list.
   void Append(NodeRecord& x, int32_t b) {
-    if (x.ListEntries == nullptr || x.ListSize == Capacity(x.ListClass)) Grow(x);
-    x.ListEntries[x.ListSize++] = b;
-    x.LinkMask |= LinkBit(b);
+    const uint32_t n = x.ListSize;
+    if (n == 0 || IsFull(n)) Grow(x);
+    At(x.ListBlock)[n] = b;
+    x.ListSize = n + 1;
   }
 
   // Removes the entry b (which must be there) from x's list, keeping the
-  // order of the others, and rebuilds the mask; an emptied list gives its
-  // block back.
+  // order of the others; a list that falls to the size of a smaller class
+  // moves to a block of it, and an emptied list gives its block back.
   void Erase(NodeRecord& x, int32_t b);
 
   // Bytes held for lists, in use or free: what the store costs.
@@ -84,20 +90,39 @@ class LinkStore {
   size_t FreeBytes() const;
 
   static int32_t Capacity(uint8_t c) { return kListCapacities.Values[c]; }
+  // The class of the block of a list of n >= 1 entries.
+  static uint8_t ClassOf(uint32_t n) {
+    if (n <= static_cast<uint32_t>(ListCapacities::kTabled)) return kListCapacities.ClassOfSize[n];
+    uint8_t c = kListCapacities.ClassOfSize[ListCapacities::kTabled];
+    while (static_cast<uint32_t>(Capacity(c)) < n) ++c;
+    return c;
+  }
+
+  // A block reference: a slot of the chunk table in the high bits, the
+  // offset in entries from the slot's start in the low ones. Slot 0 is an
+  // empty placeholder, so that reference 0 (an empty list's) is an address.
+  static constexpr int kOffsetBits = 20;
+  static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
+  static constexpr size_t kSlots = size_t{1} << (32 - kOffsetBits);
 
  private:
+  int32_t* At(uint32_t ref) const { return slots_[ref >> kOffsetBits] + (ref & kOffsetMask); }
+  static bool IsFull(uint32_t n) { return static_cast<uint32_t>(Capacity(ClassOf(n))) == n; }
 
   void Grow(NodeRecord& x);
-  int32_t* Take(uint8_t c);
+  void Move(NodeRecord& x, uint8_t from, uint8_t to);
+  uint32_t Take(uint8_t c);
   void NewChunk(size_t entries);
-  void Give(int32_t* block, uint8_t c);
+  void Give(uint32_t block, uint8_t c);
 
-  // Chunks are never moved, so a block's address stays valid for the life
-  // of the store. Blocks too large for a chunk are chunks of their own.
+  // Chunks are never moved, so a block's reference stays valid for the life
+  // of the store. Blocks too large for a chunk are chunks of their own. Each
+  // chunk has one slot; ordinary chunks hold at most 2^kOffsetBits entries.
   std::vector<std::unique_ptr<int32_t[], LargeBlockDeleter>> chunks_;
-  int32_t* chunk_ = nullptr;  // the chunk blocks are carved from now
+  std::vector<int32_t*> slots_;
+  uint32_t chunkSlot_ = 0;  // the slot of the chunk blocks are carved from now
   size_t chunkUsed_ = 0, chunkSize_ = 0;
-  std::vector<int32_t*> freeBlocks_;  // first free block of each class
+  std::vector<uint32_t> freeBlocks_;  // first free block of each class, 0 for none
   size_t bytesHeld_ = 0;
 };
 

@@ -33,9 +33,9 @@ NetworkTooLarge::NetworkTooLarge(int64_t NetSize, uint64_t bytes) : Message(TooL
 
 uint64_t NetworkTooLarge::MinimumBytes(int64_t NetSize, int64_t NpLW) {
   if (NetSize <= 0) return 0;
-  // Per node: its record (NodeRecord: degree, world, position, pick flag,
-  // link mask and where its list lives), and its entries in its
-  // world's Members and MemberDegrees. Unless every world is a single node
+  // Per node: its record (NodeRecord: world, position, pick flag and where
+  // its list lives), and its entries in its world's Members and
+  // MemberDegrees (which holds its degree). Unless every world is a single node
   // (no link at all), every node ends with at least one link end in its
   // neighbour list.
   uint64_t perNode = sizeof(NodeRecord) + 2 * sizeof(int32_t);

@@ -55,13 +55,14 @@ bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
   // Either end's list answers; the shorter one is read.
   const NodeRecord& x = S.Nodes[a];
   const NodeRecord& y = S.Nodes[b];
+  const int32_t* ex = S.Links.Entries(x);
+  const int32_t* ey = S.Links.Entries(y);
+  const int32_t nx = static_cast<int32_t>(x.ListSize), ny = static_cast<int32_t>(y.ListSize);
   // Most tests find no link, and the link is then made: the ends of the
-  // lists, where it will be appended, are asked for now. Most of those tests
-  // end here, on a clear mask bit at one end or the other.
-  __builtin_prefetch(x.ListEntries + x.ListSize);
-  __builtin_prefetch(y.ListEntries + y.ListSize);
-  if (!(x.LinkMask & LinkBit(b)) || !(y.LinkMask & LinkBit(a))) return false;
-  return x.ListSize <= y.ListSize ? ListHolds(x.ListEntries, x.ListSize, b) : ListHolds(y.ListEntries, y.ListSize, a);
+  // lists, where it will be appended, are asked for now.
+  __builtin_prefetch(ex + nx);
+  __builtin_prefetch(ey + ny);
+  return nx <= ny ? ListHolds(ex, nx, b) : ListHolds(ey, ny, a);
 }
 
 void AddLink(NetworkState& S, int32_t a, int32_t b) {
@@ -87,16 +88,15 @@ void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
 }
 
 void ChangeDegree(NetworkState& S, int32_t v, int32_t delta) {
-  NodeRecord& x = S.Nodes[v];
-  const int32_t before = x.Degree;
-  x.Degree += delta;
+  const NodeRecord& x = S.Nodes[v];
   const int32_t w = x.World;
-  if (w < 0) return;  // a new node joins its world with its degree
   WorldRecord& W = S.WorldTable[w];
   const int32_t pos = x.Position;
-  W.MemberDegrees[pos] += delta;
+  const int32_t before = W.MemberDegrees[pos];
+  const int32_t after = before + delta;
+  W.MemberDegrees[pos] = after;
   if (W.MemberCount() > kScanMembers) W.DegreeSums.Add(pos, delta);
-  W.LinkedMembers += (x.Degree > 0) - (before > 0);
+  W.LinkedMembers += (after > 0) - (before > 0);
   UpdatePickable(S, w);
 }
 
@@ -105,16 +105,16 @@ void ChangeTotalDegree(NetworkState& S, int32_t w, int64_t delta) {
   UpdatePickable(S, w);
 }
 
-void AppendMember(NetworkState& S, int32_t w, int32_t v) {
+void AppendMember(NetworkState& S, int32_t w, int32_t v, int32_t Degree) {
   WorldRecord& W = S.WorldTable[w];
   NodeRecord& x = S.Nodes[v];
   const int32_t pos = W.MemberCount();
   W.Members.push_back(v);
-  W.MemberDegrees.push_back(x.Degree);
+  W.MemberDegrees.push_back(Degree);
   if (W.MemberCount() > kScanMembers)
     // The first member past the scanned size brings in the trees of all.
     while (W.DegreeSums.Size() <= pos) W.DegreeSums.PushBack(W.MemberDegrees.data());
-  W.LinkedMembers += x.Degree > 0;
+  W.LinkedMembers += Degree > 0;
   x.World = w;
   x.Position = pos;
   if (W.Neighbours.Active()) {
@@ -147,8 +147,7 @@ void AddCompleteWorld(NetworkState& S, int32_t FirstNode) {
     // A large world takes long to build: every link made counts as work.
     StopCheck(S, static_cast<uint32_t>(S.NpLW));
     for (int32_t b = a + 1; b < end; ++b) AddLink(S, a, b);
-    S.Nodes[a].Degree = S.NpLW - 1;
-    AppendMember(S, w, a);
+    AppendMember(S, w, a, S.NpLW - 1);
   }
   ChangeTotalDegree(S, w, static_cast<int64_t>(S.NpLW) * (S.NpLW - 1));
   ++S.WorldCount;

@@ -52,10 +52,10 @@ struct NetworkState {
   int32_t NLWs = 0;
   int32_t NpLW = 0;
 
-  // Per node, indexed by node id (NetSize entries), one record each. Degree
-  // is the degree the world's sums hold; an event whose shares stay fixed
-  // while it runs brings it up to date when it ends, while the lists in
-  // Links always hold the links.
+  // Per node, indexed by node id (NetSize entries), one record each; the
+  // lists in Links always hold the links. A node's degree (DegreeOf) is the
+  // one its world's sums hold: an event whose shares stay fixed while it
+  // runs brings it up to date when it ends.
   // In huge pages where the system gives them (state/large_blocks.h).
   std::vector<NodeRecord, LargeBlockAllocator<NodeRecord>> Nodes;
   LinkStore Links;
@@ -155,7 +155,14 @@ struct ListView {
 
 inline ListView LinksOf(const NetworkState& S, int32_t v) {
   const NodeRecord& x = S.Nodes[v];
-  return {x.ListEntries, x.ListSize};
+  return {S.Links.Entries(x), static_cast<int32_t>(x.ListSize)};
+}
+
+// The degree of node v as its world's sums hold it; 0 before v joins a
+// world. Valid while the worlds are (until ReleaseGrowthStructures).
+inline int32_t DegreeOf(const NetworkState& S, int32_t v) {
+  const NodeRecord& x = S.Nodes[v];
+  return x.World < 0 ? 0 : S.WorldTable[x.World].MemberDegrees[x.Position];
 }
 
 // Creates the empty state of a call: NetSize nodes without links, no worlds.
@@ -173,8 +180,9 @@ void ChangeDegree(NetworkState& S, int32_t v, int32_t delta);
 void ChangeTotalDegree(NetworkState& S, int32_t w, int64_t delta);
 // From now on world w keeps its Neighbours (built from the lists now).
 void TrackInternalNeighbours(NetworkState& S, int32_t w);
-// Appends v, with its current Degree, as the last member of world w.
-void AppendMember(NetworkState& S, int32_t w, int32_t v);
+// Appends v, with degree Degree (the length of its list, unless the running
+// event brings it up to date later), as the last member of world w.
+void AppendMember(NetworkState& S, int32_t w, int32_t v, int32_t Degree);
 // Adds world number WorldCount, a complete graph on NpLW new nodes starting
 // at FirstNode, with TotalDegree NpLW * (NpLW - 1). The world shares are the
 // caller's to rebuild.

@@ -141,7 +141,7 @@ if { (ulimit -v 400000; exec "$rux" 6 2 3) >/dev/null 2>&1; } 2>/dev/null; then
   [ "$status" = 3 ] || fail "out of memory: exit status $status, expected 3"
   [ "$(tail -n 1 err)" = "state 5 6" ] || fail "out of memory: last line '$(tail -n 1 err)', expected 'state 5 6'"
   # Refused before anything grows, with the reason.
-  grep -qxF "rux: out of memory at network 1 of 1: a network of NetSize = 200000000 nodes needs at least 8.2 GiB, more than the system lets this process reserve" err ||
+  grep -qxF "rux: out of memory at network 1 of 1: a network of NetSize = 200000000 nodes needs at least 5.2 GiB, more than the system lets this process reserve" err ||
     fail "out of memory: no up-front refusal: $(head -n 1 err)"
 else
   echo "skipped: out of memory case (the tool cannot run under a small address space limit here)"

@@ -112,8 +112,8 @@ class Interrupted : public std::runtime_error {
 
 // The error of a call whose network cannot fit, raised before the call
 // allocates its state or draws. A call needs at least MinimumBytes at its
-// peak: per node, its record in the state (degree, world, position, flags
-// and where its neighbour list lives), its place in its world's two member
+// peak: per node, its record in the state (world, position, flag and where
+// its neighbour list lives), its place in its world's two member
 // lists, and, unless every world is a single node, one link end in its
 // neighbour list (every node has a link at the end). The call reserves that much in one block and releases it
 // untouched; when the system refuses it (an address-space limit such as
@@ -128,7 +128,7 @@ class NetworkTooLarge : public std::bad_alloc {
  public:
   NetworkTooLarge(int64_t NetSize, uint64_t bytes);
   const char* what() const noexcept override { return Message.c_str(); }
-  // The lower bound above (44 bytes per node in a 64-bit build), saturated
+  // The lower bound above (28 bytes per node), saturated
   // at UINT64_MAX.
   [[nodiscard]] static uint64_t MinimumBytes(int64_t NetSize, int64_t NpLW);
 
