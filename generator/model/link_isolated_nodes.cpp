@@ -6,7 +6,8 @@ namespace rux {
 
 void LinkIsolatedNodes(NetworkState& S) {
   for (int32_t j = 0; j < S.NetSize; ++j) {
-    if (DegreeOf(S, j) != 0) continue;
+    // Between two links made here a list holds exactly its degree.
+    if (S.Nodes[j].ListSize != 0) continue;
     const int32_t w = S.Nodes[j].World;
     const WorldRecord& W = S.WorldTable[w];
     const int32_t n = W.MemberCount();

@@ -93,11 +93,16 @@ void LinkStore::NewChunk(size_t entries) {
   bytesHeld_ += bytes;
 }
 
+size_t LinkStore::FreeBlocks(uint8_t c) const {
+  size_t blocks = 0;
+  for (uint32_t block = freeBlocks_[c]; block != 0; std::memcpy(&block, At(block), sizeof(uint32_t))) ++blocks;
+  return blocks;
+}
+
 size_t LinkStore::FreeBytes() const {
   size_t bytes = 0;
   for (int c = 0; c < ListCapacities::kClasses; ++c)
-    for (uint32_t block = freeBlocks_[c]; block != 0; std::memcpy(&block, At(block), sizeof(uint32_t)))
-      bytes += static_cast<size_t>(Capacity(static_cast<uint8_t>(c))) * sizeof(int32_t);
+    bytes += FreeBlocks(static_cast<uint8_t>(c)) * static_cast<size_t>(Capacity(static_cast<uint8_t>(c))) * sizeof(int32_t);
   return bytes;
 }
 

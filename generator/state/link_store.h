@@ -88,6 +88,8 @@ class LinkStore {
   size_t BytesHeld() const { return bytesHeld_; }
   // Bytes of the blocks that wait in the free lists (a walk of them all).
   size_t FreeBytes() const;
+  // Blocks of class c that wait in its free list (a walk of the list).
+  size_t FreeBlocks(uint8_t c) const;
 
   static int32_t Capacity(uint8_t c) { return kListCapacities.Values[c]; }
   // The class of the block of a list of n >= 1 entries.
