@@ -16,8 +16,18 @@ namespace rux {
 // before each node, beforeNode(Low) (a stop check, for one).
 template <typename BeforeNode, typename Row>
 void ForEachSortedRow(const NetworkState& S, BeforeNode beforeNode, Row row) {
+  // The records are read in order, the lists they name lie anywhere in the
+  // store: the lists of the nodes a few places ahead are asked for now, so
+  // that their cache misses overlap with this node's sort.
+  constexpr int32_t kAhead = 16;
   std::vector<int32_t> higher;
   for (int32_t i = 0; i < S.NetSize; ++i) {
+    if (i + kAhead < S.NetSize) {
+      const NodeRecord& ahead = S.Nodes[i + kAhead];
+      const int32_t* entries = S.Links.Entries(ahead);
+      __builtin_prefetch(entries);
+      if (ahead.ListSize > 16) __builtin_prefetch(entries + 16);
+    }
     beforeNode(i);
     higher.clear();
     for (int32_t j : LinksOf(S, i))
