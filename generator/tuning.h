@@ -26,14 +26,18 @@ constexpr int32_t kTrackedWorldSize = 128;
 
 // The look-ahead of the growth iterations (model/look_ahead.h) plans this many
 // iterations ahead and runs kLookAheadStages dependent prefetch stages (world
-// record, the world's degrees, the guessed member's entry, its node record,
+// record, the world's degrees and members, the guessed member's node record,
 // its list). It runs in calls of at least kLookAheadMinWorlds worlds
-// whose mean size is scanned (at most kScanMembers). With these values
-// alternating runs of rux_generate_time (one core, load 13-16, medians of 4)
-// took 10^6; 10000,5 from 6.18 s without the look-ahead to 5.46 s, and 10^6;
-// 100000,5 from 3.67 s to 3.10 s; no other values were measured.
+// whose mean size is scanned (at most kScanMembers). With 4 iterations and 5
+// stages (the member entry a stage of its own) alternating runs of
+// rux_generate_time (one core, load 13-16, medians of 4) took 10^6; 10000,5
+// from 6.18 s without the look-ahead to 5.46 s, and 10^6; 100000,5 from 3.67 s
+// to 3.10 s. 4 stages against 5 gave median ratios of 0.955-0.969 in four sets
+// of 7-9 runs at 10^6; 10000,5 and 0.947 in 9 at 10^6; 100000,5 (CPU time,
+// side by side or alternating, load 15-26; single pairs ranged 0.87-1.41).
+// 6 or 8 iterations ahead measured no better than 4.
 constexpr int32_t kLookAheadIterations = 4;
-constexpr int32_t kLookAheadStages = 5;
+constexpr int32_t kLookAheadStages = 4;
 constexpr int32_t kLookAheadMinWorlds = 64;
 
 // The sequential removal search draws attempts ahead in chunks, starting with

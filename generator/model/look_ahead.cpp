@@ -109,9 +109,10 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         __builtin_prefetch(reinterpret_cast<const char*>(&W) + 64);
         break;
       case 1: {
-        // What the choice scans: a small world's degrees (asked for once
-        // when choices in one world follow each other), a larger one's trees;
-        // a uniform choice knows its position from the draw.
+        // What the choice reads to find its member: a uniform choice knows
+        // its position from the draw; a small world's degrees and members
+        // (asked for once when choices in one world follow each other), a
+        // larger one's trees; a removal's whole world.
         const int32_t n = W.MemberCount();
         if (n == 0) break;
         if (c.Kind == ChoiceKind::WholeWorld) {
@@ -124,46 +125,43 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
           c.Position = std::min(static_cast<int32_t>(DrawFromSeed(c.Seed) * n), n - 1);
           __builtin_prefetch(W.Members.data() + c.Position);
         } else if (c.World != previousWorld) {
-          if (n > kScanMembers) {
-            PrefetchWorld(W);
-          } else {
-            for (int32_t i = 0; i < n; i += 16) __builtin_prefetch(W.MemberDegrees.data() + i);
-          }
+          PrefetchWorld(W);
         }
         break;
       }
       case 2: {
-        // The position the draw picks with the degrees as they are now.
         const int32_t n = W.MemberCount();
-        if (n == 0 || c.Kind != ChoiceKind::ByDegree) break;
-        const double u = DrawFromSeed(c.Seed);
-        int32_t k = n - 1;
-        if (W.LinkedMembers < 2) {
-          k = std::min(static_cast<int32_t>(u * n), n - 1);
-        } else if (n > kScanMembers) {
-          break;
-        } else if (W.TotalDegree > 0) {
-          const int64_t target = static_cast<int64_t>(std::ceil(u * static_cast<double>(W.TotalDegree)));
-          const int32_t* degrees = W.MemberDegrees.data();
-          int64_t sum = 0;
-          for (k = 0; k < n - 1; ++k)
-            if ((sum += degrees[k]) >= target) break;
-        }
-        c.Position = k;
-        __builtin_prefetch(W.Members.data() + k);
-        break;
-      }
-      case 3:
+        if (n == 0) break;
         if (c.Kind == ChoiceKind::WholeWorld) {
-          const int32_t n = W.MemberCount();
           if (n > kScanMembers || W.Neighbours.Active()) break;
           for (int32_t m : W.Members) __builtin_prefetch(&S.Nodes[m]);
-        } else if (c.Position >= 0) {
+          break;
+        }
+        if (c.Kind == ChoiceKind::ByDegree) {
+          // The position the draw picks with the degrees as they are now.
+          const double u = DrawFromSeed(c.Seed);
+          int32_t k = n - 1;
+          if (W.LinkedMembers < 2) {
+            k = std::min(static_cast<int32_t>(u * n), n - 1);
+          } else if (n > kScanMembers) {
+            break;
+          } else if (W.TotalDegree > 0) {
+            const int64_t target = static_cast<int64_t>(std::ceil(u * static_cast<double>(W.TotalDegree)));
+            const int32_t* degrees = W.MemberDegrees.data();
+            int64_t sum = 0;
+            for (k = 0; k < n - 1; ++k)
+              if ((sum += degrees[k]) >= target) break;
+          }
+          c.Position = k;
+        }
+        // The member entry came with the world's members in the stage before.
+        if (c.Position >= 0) {
           c.Member = W.Members[c.Position];
           __builtin_prefetch(&S.Nodes[c.Member]);
         }
         break;
-      case 4:
+      }
+      case 3:
         if (c.Kind == ChoiceKind::WholeWorld) {
           const int32_t n = W.MemberCount();
           if (n > kScanMembers || W.Neighbours.Active()) break;

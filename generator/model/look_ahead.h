@@ -6,10 +6,9 @@
 // they usually take, which event each iteration runs, its worlds, and the
 // draws that pick its members. The look-ahead follows the event chain on
 // those draws a few iterations ahead and asks for what each choice will read,
-// one dependent step at a time: the world record, then the world's degrees,
-// then the member entry at the position the draw would pick with the degrees
-// known now, then that member's node record, then the ends of its neighbour
-// list.
+// one dependent step at a time: the world record, then the world's degrees
+// and members, then the node record of the member at the position the draw
+// would pick with the degrees known now, then the ends of its neighbour list.
 //
 // Everything here is a guess that only prefetches: an event that took other
 // draws than planned (a repeated target, a link that was there, a removal
