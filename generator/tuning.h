@@ -34,7 +34,8 @@ constexpr int32_t kTrackedWorldSize = 128;
 // from 6.18 s without the look-ahead to 5.46 s, and 10^6; 100000,5 from 3.67 s
 // to 3.10 s. 4 stages against 5 gave median ratios of 0.955-0.969 in four sets
 // of 7-9 runs at 10^6; 10000,5 and 0.947 in 9 at 10^6; 100000,5 (CPU time,
-// side by side or alternating, load 15-26; single pairs ranged 0.87-1.41).
+// side by side or alternating, load 15-26; single pairs ranged 0.87-1.41),
+// and with 16-byte node records 1.034 and 0.965 (7 runs each) and 0.882 (7).
 // 6 or 8 iterations ahead measured no better than 4.
 constexpr int32_t kLookAheadIterations = 4;
 constexpr int32_t kLookAheadStages = 4;
