@@ -23,7 +23,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 0
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${RUX_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ ! -x build/rux ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
   cmake --build build --target rux_cli -j "$jobs" > /dev/null
