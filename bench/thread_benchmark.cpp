@@ -8,6 +8,9 @@
 //   thread_benchmark [NetSize,NLWs,NpLW ...]     (default 300000,10,5 1000000,10,5)
 //   thread_benchmark --break-even [NetSize,NLWs,NpLW ...]   thresholds of the team search
 //   thread_benchmark --search-cost [GAP_US]   microseconds of one team search against the sequential walk
+//   thread_benchmark --time THREADS NetSize,NLWs,NpLW [MinMembers,Prelude]   one call: seconds, team
+//                                                         searches, the end's hash
+//   thread_benchmark --ahead-rate   how fast the idle workers make the draws ahead
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,7 @@ struct Run {
   rux::StreamState end;
   uint64_t linkHash;
   uint64_t teamSearches;
+  uint64_t onMadeDraws;  // team searches that began on draws made ahead
 };
 
 Run Generate(int32_t n, int32_t NLWs, int32_t NpLW, int threads, const rux::SearchTuning* tuning = nullptr) {
@@ -39,7 +43,7 @@ Run Generate(int32_t n, int32_t NLWs, int32_t NpLW, int threads, const rux::Sear
   options.Threads = threads;
   const double begin = rux_bench::Now();
   const rux::NetworkState S = rux::BuildNetwork(n, NLWs, NpLW, rux::LoadStreamState, options, tuning);
-  Run run{rux_bench::Now() - begin, S.Stream, 1469598103934665603ull, S.TeamSearches};
+  Run run{rux_bench::Now() - begin, S.Stream, 1469598103934665603ull, S.TeamSearches, S.TeamSearchesAhead};
   for (int32_t i = 0; i < S.NetSize; ++i)
     for (int32_t j : rux::LinksOf(S, i)) run.linkHash = (run.linkHash ^ (uint64_t(i) << 32 | uint32_t(j))) * 1099511628211ull;
   return run;
@@ -48,7 +52,7 @@ Run Generate(int32_t n, int32_t NLWs, int32_t NpLW, int threads, const rux::Sear
 int Table(const std::vector<std::string>& shapes) {
   const int all = rux::AvailableHardwareThreads();
   std::printf("%d hardware threads available\n\n", all);
-  std::printf("| NetSize; NLWs, NpLW | draws | bare stream | threads | rux | multiple of bare | team searches |\n");
+  std::printf("| NetSize; NLWs, NpLW | draws | bare stream | threads | rux | multiple of bare | team searches (on draws made ahead) |\n");
   std::printf("|---|---|---|---|---|---|---|\n");
   bool same = true;
   for (const std::string& shape : shapes) {
@@ -68,9 +72,10 @@ int Table(const std::vector<std::string>& shapes) {
     for (size_t k = 0; k < counts.size(); ++k) {
       const bool match = runs[k].end == runs[0].end && runs[k].linkHash == runs[0].linkHash;
       same = same && match;
-      std::printf("| %d; %d, %d | %.2e | %.2f s | %d%s | %.2f s | %.3fx | %llu%s |\n", n, NLWs, NpLW,
+      std::printf("| %d; %d, %d | %.2e | %.2f s | %d%s | %.2f s | %.3fx | %llu (%llu)%s |\n", n, NLWs, NpLW,
                   static_cast<double>(draws), bare, counts[k], counts[k] == fallback ? " (default)" : "", runs[k].seconds, runs[k].seconds / bare,
-                  static_cast<unsigned long long>(runs[k].teamSearches), match ? "" : " OTHER NETWORK");
+                  static_cast<unsigned long long>(runs[k].teamSearches),
+                  static_cast<unsigned long long>(runs[k].onMadeDraws), match ? "" : " OTHER NETWORK");
       std::fflush(stdout);
     }
   }
@@ -207,7 +212,49 @@ int SearchCost(double gapMicroseconds) {
 
 }  // namespace
 
+// How fast the idle workers make the draws ahead: from a new start until all
+// kAheadBlocks blocks are ready, per team size (medians of 201 starts).
+int AheadRate() {
+  std::printf("| threads | draws made ahead | us to make them | draws per ns |\n|---|---|---|---|\n");
+  for (int threads : {2, 4, 8, rux::AvailableHardwareThreads()}) {
+    rux::TeamSearch team(threads);
+    rux::StreamState start = rux::LoadStreamState;
+    std::vector<double> times;
+    const uint64_t draws = rux::SeedsAhead::kBlocks * rux::SeedsAhead::kBlockDraws;
+    for (int i = 0; i < 201; ++i) {
+      rux::DrawUniform(start);
+      const double begin = rux_bench::Now();
+      team.Ahead.Resume(start);
+      while (team.Ahead.Started.load() != (rux::SeedsAhead::kAsked | rux::SeedsAhead::Pack(start)) ||
+             team.Ahead.Contiguous.load() < rux::SeedsAhead::kBlocks) {
+      }
+      times.push_back((rux_bench::Now() - begin) * 1e6);
+    }
+    const double us = Median(times);
+    std::printf("| %d | %llu | %.1f | %.2f |\n", threads, static_cast<unsigned long long>(draws), us, draws / us / 1e3);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// One call, for runs of two builds side by side.
+int TimeOne(int threads, const char* shape, const char* thresholds) {
+  int n = 0, NLWs = 0, NpLW = 0;
+  if (std::sscanf(shape, "%d,%d,%d", &n, &NLWs, &NpLW) != 3) return 2;
+  rux::SearchTuning tuning{rux::kTeamMinMembers, rux::kTeamPrelude};
+  if (thresholds != nullptr && std::sscanf(thresholds, "%d,%d", &tuning.TeamMinMembers, &tuning.TeamPrelude) != 2)
+    return 2;
+  const Run run = Generate(n, NLWs, NpLW, threads, &tuning);
+  std::printf("%d threads: %.3f s, %llu team searches (%llu on draws made ahead), state %u %u, links %016llx\n",
+              threads, run.seconds, static_cast<unsigned long long>(run.teamSearches),
+              static_cast<unsigned long long>(run.onMadeDraws), run.end.Seed, run.end.RandState,
+              static_cast<unsigned long long>(run.linkHash));
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--ahead-rate") == 0) return AheadRate();
+  if (argc > 3 && std::strcmp(argv[1], "--time") == 0) return TimeOne(std::atoi(argv[2]), argv[3], argc > 4 ? argv[4] : nullptr);
   if (argc > 1 && std::strcmp(argv[1], "--search-cost") == 0) return SearchCost(argc > 2 ? std::atof(argv[2]) : 20);
   const bool breakEven = argc > 1 && std::strcmp(argv[1], "--break-even") == 0;
   std::vector<std::string> shapes;

@@ -85,6 +85,13 @@ constexpr int32_t kTeamPrelude = 128;
 // workers claim. No measurement of other sizes was recorded.
 constexpr int32_t kSearchChunkAttempts = 256;
 
+// The team's idle workers make the draws ahead of the caller from where its
+// last team search ended (threads/seeds_ahead.h), kAheadBlocks blocks of
+// kAheadBlockDraws draws: room for the draws up to the next team search and
+// for that search.
+constexpr int32_t kAheadBlockDraws = 2048;
+constexpr uint64_t kAheadBlocks = 256;
+
 // Pauses a worker waits for an earlier chunk's contribution before it makes it
 // itself. No measurement was recorded.
 constexpr int kSearchPatience = 64;

@@ -67,6 +67,37 @@ struct RemovalAttempts {
   }
 };
 
+// The team's search from stream on over the draws its workers made ahead, as
+// far as they are made. True when it found the candidate (S.Stream is then
+// set as SkipAttemptsOnTeam leaves it); otherwise stream and beforeLast move
+// past the attempts tested, for the search to go on from there.
+template <typename Poll>
+bool SearchMadeDraws(NetworkState& S, TeamSearch& P, const RemovalAttempts& attempts, StreamState& stream,
+                     StreamState& beforeLast, Poll& poll) {
+  SeedsAhead& A = P.Ahead;
+  if (!A.Hold()) return false;
+  struct Leave {
+    SeedsAhead& A;
+    ~Leave() { A.Release(); }
+  } leave{A};
+  const int64_t at = A.PositionOf(stream);
+  if (at < 0) return false;
+  const uint64_t ready = A.ReadyDraws(), first = static_cast<uint64_t>(at);
+  if (ready < first + SeedsAhead::kReadPast + kSearchChunkDraws) return false;
+  const uint64_t chunks = (ready - first - SeedsAhead::kReadPast) / kSearchChunkDraws;
+  ++S.TeamSearchesAhead;
+  const uint64_t candidate = FindFirstCandidateIn(P, A.SeedsFrom(at), chunks, attempts, poll);
+  if (candidate != UINT64_MAX) {
+    // The stream before the attempt just ahead of the candidate.
+    S.Stream = candidate == 0 ? beforeLast : A.StreamAt(first + 2 * (candidate - 1));
+    return true;
+  }
+  const uint64_t past = first + chunks * kSearchChunkDraws;
+  stream = A.StreamAt(past);
+  beforeLast = A.StreamAt(past - 2);
+  return false;
+}
+
 }  // namespace
 
 void SkipAttemptsOnTeam(NetworkState& S, const WorldRecord& W, int64_t D) {
@@ -102,9 +133,14 @@ void SkipAttemptsOnTeam(NetworkState& S, const WorldRecord& W, int64_t D) {
     return;
   }
   ++S.TeamSearches;
-  const SearchOutcome found =
-      FindFirstCandidate(*S.Team, stream, attempts, [&S](uint32_t count) { StopCheck(S, count); });
-  S.Stream = found.Candidate == 0 ? beforeLast : found.Replay;
+  TeamSearch& P = *S.Team;
+  auto poll = [&S](uint32_t count) { StopCheck(S, count); };
+  if (!SearchMadeDraws(S, P, attempts, stream, beforeLast, poll)) {
+    const SearchOutcome found = FindFirstCandidate(P, stream, attempts, poll);
+    S.Stream = found.Candidate == 0 ? beforeLast : found.Replay;
+  }
+  // The workers make the draws from where the event goes on.
+  P.Ahead.ResumeUnlessAhead(S.Stream);
 }
 
 }  // namespace rux

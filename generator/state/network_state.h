@@ -83,12 +83,14 @@ struct NetworkState {
   // by the first search long enough to need it (team_removal_search.h):
   // a search goes to the team in worlds from TeamMinMembers members, once
   // its first TeamPrelude attempts were all misses (tests change both).
-  // TeamSearches counts the searches that did.
+  // TeamSearches counts the searches that did, TeamSearchesAhead those of
+  // them that began on draws the team had made ahead.
   int Threads = 1;
   std::shared_ptr<TeamSearch> Team;
   int32_t TeamMinMembers = kTeamMinMembers;
   int32_t TeamPrelude = kTeamPrelude;
   uint64_t TeamSearches = 0;
+  uint64_t TeamSearchesAhead = 0;
   // Polls the caller's StopQuery now and then (see StopCheck).
   const StopQuery* StopRequested = nullptr;
   uint32_t PollCountdown = 0;

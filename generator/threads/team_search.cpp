@@ -55,7 +55,21 @@ StreamState StreamBeforeAttempt(StreamState chunkStart, const uint32_t* seeds, u
 }  // namespace detail
 
 TeamSearch::TeamSearch(int threads)
-    : Workers(threads),
+    : Workers(threads, nullptr,
+              [](void* ahead, const WorkerTeam& team, uint64_t seen) {
+                struct Asked {
+                  const WorkerTeam* Team;
+                  uint64_t Seen;
+                } asked{&team, seen};
+                const ProducerStop stop{
+                    [](const void* c) {
+                      const auto& a = *static_cast<const Asked*>(c);
+                      return a.Team->JobWaiting(a.Seen);
+                    },
+                    &asked};
+                return static_cast<SeedsAhead*>(ahead)->MakeBlock(stop);
+              },
+              &Ahead),
       RingSize(8192),
       ChunkFactor(SeedFactor(kSearchChunkDraws)) {
   Ring.reset(new ChunkSlot[RingSize]);

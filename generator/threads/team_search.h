@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "draws/random_stream.h"
+#include "threads/seeds_ahead.h"
 #include "threads/worker_team.h"
 #include "tuning.h"
 
@@ -34,6 +35,7 @@ constexpr int32_t kSearchChunkDraws = 2 * kSearchChunkAttempts;
 // check that works in groups of attempts may run past the end: an attempt of
 // Seed 0 is no draw a screen can rule out.
 constexpr int32_t kCheckPadAttempts = 8;
+static_assert(2 * kCheckPadAttempts <= SeedsAhead::kReadPast, "a chunk of the Seeds made ahead is read with its padding");
 
 // The stream one draw back: the step is a bijection for every source value.
 StreamState StepBack(StreamState stream);
@@ -75,6 +77,7 @@ struct alignas(64) WorkerRecord {
 struct TeamSearch {
   explicit TeamSearch(int threads);
 
+  SeedsAhead Ahead;  // made by the workers between searches
   WorkerTeam Workers;
   // Contributions by chunk tag, room enough for a worker that joins late to
   // find those of a long search's first chunks.
@@ -200,7 +203,50 @@ void SearchWorker(void* context, int worker) {
   }
 }
 
+// The search over Seeds made ahead: chunks claimed in order, each tested
+// where its Seeds lie, the first candidate kept in P.Best.
+template <typename Test, typename Poll>
+struct MadeSearchJob {
+  TeamSearch* Search;
+  const uint32_t* Seeds;
+  uint64_t Chunks;
+  const Test* Check;
+  Poll* PollCaller;
+};
+
+template <typename Test, typename Poll>
+void MadeSearchWorker(void* context, int worker) {
+  auto& job = *static_cast<MadeSearchJob<Test, Poll>*>(context);
+  TeamSearch& P = *job.Search;
+  for (;;) {
+    const uint64_t chunk = P.NextChunk.fetch_add(1, std::memory_order_relaxed);
+    if (chunk >= job.Chunks || P.Workers.Cancelled() ||
+        P.Best.load(std::memory_order_relaxed) < chunk * kSearchChunkAttempts)
+      return;
+    const int32_t hit = (*job.Check)(job.Seeds + chunk * kSearchChunkDraws, kSearchChunkAttempts);
+    if (hit < kSearchChunkAttempts) {
+      LowerBest(P.Best, chunk * kSearchChunkAttempts + static_cast<uint64_t>(hit));
+      return;
+    }
+    if (worker == 0) (*job.PollCaller)(static_cast<uint32_t>(kSearchChunkAttempts));
+  }
+}
+
 }  // namespace detail
+
+// The first candidate among chunks * kSearchChunkAttempts attempts whose
+// Seeds are made (seeds[2i], seeds[2i + 1] those of attempt i, and
+// SeedsAhead::kReadPast more Seeds after the last), by the whole team, or
+// UINT64_MAX when none of them is one. check and poll as for
+// FindFirstCandidate.
+template <typename Test, typename Poll>
+uint64_t FindFirstCandidateIn(TeamSearch& P, const uint32_t* seeds, uint64_t chunks, const Test& check, Poll poll) {
+  P.Best.store(UINT64_MAX);
+  P.NextChunk.store(0);
+  detail::MadeSearchJob<Test, Poll> job{&P, seeds, chunks, &check, &poll};
+  P.Workers.Run(&detail::MadeSearchWorker<Test, Poll>, &job);
+  return P.Best.load();
+}
 
 // The first attempt from start on for which check says it may succeed.
 // check(seeds, count) looks at count attempts, seeds[2i] and seeds[2i + 1]

@@ -8,7 +8,8 @@
 
 namespace rux {
 
-WorkerTeam::WorkerTeam(int size, StartWorker start) {
+WorkerTeam::WorkerTeam(int size, StartWorker start, IdleWork idle, void* idleContext)
+    : idle_(idle), idleContext_(idleContext) {
 #if RUX_HAS_THREADS
   if (start == nullptr) start = &WorkerTeam::StartThread;
   const int workers = size > 1 ? size - 1 : 0;
@@ -118,8 +119,14 @@ void WorkerTeam::WorkerLoop(int worker) {
   uint64_t seen = 0;
   for (;;) {
     auto started = [&] { return generation_.load() != seen; };
-    const auto idleSince = std::chrono::steady_clock::now();
+    auto idleSince = std::chrono::steady_clock::now();
     for (uint32_t spins = 0; !started(); ++spins) {
+      // Idle work first, asked again every few pauses once there was none.
+      if (idle_ != nullptr && spins % 64 == 0 && idle_(idleContext_, *this, seen)) {
+        spins = ~0u;  // at once again
+        idleSince = std::chrono::steady_clock::now();
+        continue;
+      }
       SpinPause();
       if (spins % 1024 != 1023) continue;
       if (std::chrono::steady_clock::now() - idleSince < kSpinBeforeSleep) {

@@ -1,8 +1,9 @@
 // A team of threads that a call starts for its long searches and stops when
-// it ends. Worker 0 is the calling thread; the others spin between jobs,
+// it ends. Worker 0 is the calling thread; the others do the team's idle work
+// between jobs (the draws ahead, seeds_ahead.h), or spin when there is none,
 // because a sleeping thread takes tens of microseconds to wake and a search
-// is worth splitting from a few tens of microseconds on. After a longer idle
-// spell they sleep.
+// is worth splitting from a few microseconds on. After a longer idle spell
+// they sleep.
 #pragma once
 
 #include <atomic>
@@ -73,11 +74,14 @@ class WorkerTeam {
   // Starts the worker numbered worker of team (StartThread does); false when the
   // system refuses the thread.
   using StartWorker = bool (*)(WorkerTeam& team, int worker);
+  // Work for a worker without a job: does one short piece, true if there was
+  // one; gives up early once team.JobWaiting(seen).
+  using IdleWork = bool (*)(void* context, const WorkerTeam& team, uint64_t seen);
 
   // Starts up to size - 1 threads, each with a stack of kWorkerStackBytes; a
   // team has fewer workers, down to the caller alone, when the system refuses
   // a thread (a call's result never depends on the count). start is for tests.
-  explicit WorkerTeam(int size, StartWorker start = nullptr);
+  explicit WorkerTeam(int size, StartWorker start = nullptr, IdleWork idle = nullptr, void* idleContext = nullptr);
   ~WorkerTeam();
   WorkerTeam(const WorkerTeam&) = delete;
   WorkerTeam& operator=(const WorkerTeam&) = delete;
@@ -93,6 +97,8 @@ class WorkerTeam {
   // poll Cancelled() in their loops and waits.
   void Run(Job job, void* context);
   bool Cancelled() const { return cancelFlag_.load(std::memory_order_relaxed); }
+  // Whether a job (or the team's end) came after the one numbered seen.
+  bool JobWaiting(uint64_t seen) const { return generation_.load(std::memory_order_relaxed) != seen; }
 
  #if RUX_HAS_THREADS
   // The way the team starts its workers unless told otherwise.
@@ -112,6 +118,8 @@ class WorkerTeam {
 #else
   std::vector<int> threads_;  // always empty
 #endif
+  IdleWork idle_ = nullptr;
+  void* idleContext_ = nullptr;
   Job currentJob_ = nullptr;
   void* currentContext_ = nullptr;
   std::atomic<uint64_t> generation_{0};  // one more for every job, and for the stop

@@ -1,0 +1,149 @@
+#include "threads/seeds_ahead.h"
+
+#include "draws/seed_lanes.h"
+#include "threads/worker_team.h"
+
+namespace rux {
+namespace {
+
+struct RandJumps {
+  RandJump Power[32];  // 2^i steps
+  constexpr RandJumps() : Power() {
+    for (int i = 0; i < 32; ++i) Power[i] = RandJumpFor(uint64_t{1} << i);
+  }
+};
+constexpr RandJumps kRandJumps;
+
+}  // namespace
+
+uint32_t RandDistance(uint32_t from, uint32_t to) {
+  uint32_t steps = 0;
+  for (int i = 0; i < 32; ++i)
+    if (((from ^ to) >> i) & 1u) {
+      from = kRandJumps.Power[i].Apply(from);
+      steps |= 1u << i;
+    }
+  return steps;
+}
+
+SeedsAhead::SeedsAhead()
+    : Seeds(new uint32_t[kBlocks * kBlockDraws + kReadPast]()),
+      Blocks(new Block[kBlocks]),
+      BlockFactor(SeedFactor(kBlockDraws)) {}
+
+bool SeedsAhead::Hold() {
+  int inside = Inside.load(std::memory_order_relaxed);
+  while (inside >= 0)
+    if (Inside.compare_exchange_weak(inside, inside + 1, std::memory_order_acquire, std::memory_order_relaxed))
+      return true;
+  return false;
+}
+
+bool SeedsAhead::MakeBlock(ProducerStop stop) {
+  const uint64_t asked = Requested.load(std::memory_order_acquire);
+  if (asked == 0) return false;
+  if (asked != Started.load(std::memory_order_relaxed)) {
+    // A new start: set up once nobody holds the Seeds of the last one.
+    int none = 0;
+    if (!Inside.compare_exchange_strong(none, -1, std::memory_order_acquire, std::memory_order_relaxed)) return false;
+    const uint64_t start = Requested.load(std::memory_order_acquire);
+    From = Unpack(start);
+    ++Epoch;
+    NextBlock.store(0, std::memory_order_relaxed);
+    Contiguous.store(0, std::memory_order_relaxed);
+    Chained.store(0, std::memory_order_relaxed);
+    Blocks[0].Start.store(Epoch << 32 | From.Seed, std::memory_order_relaxed);
+    Started.store(start, std::memory_order_relaxed);
+    Inside.store(0, std::memory_order_release);
+    return true;
+  }
+  if (NextBlock.load(std::memory_order_relaxed) >= kBlocks || !Hold()) return false;
+  struct Leave {
+    SeedsAhead& A;
+    ~Leave() { A.Release(); }
+  } leave{*this};
+  const uint64_t block = NextBlock.fetch_add(1, std::memory_order_relaxed);
+  if (block >= kBlocks) return false;
+  const uint64_t epoch = Epoch;
+  const uint32_t rand = RandJumpFor(block * kBlockDraws).Apply(From.RandState);
+  Blocks[block].Contribution.store(epoch << 32 | BlockContribution(rand, kBlockDraws), std::memory_order_release);
+  // The Seed at the block's start. Given up when a job for the team or a
+  // new start comes: this start's blocks are then no longer read past here.
+  uint32_t seed = 0;
+  for (uint32_t spins = 0; !StartOf(block, epoch, seed); ++spins) {
+    if (stop() || Requested.load(std::memory_order_relaxed) != Started.load(std::memory_order_relaxed)) return true;
+    if (spins < 4096) {
+      SpinPause();
+    } else {
+#if RUX_HAS_THREADS
+      std::this_thread::yield();
+#endif
+    }
+  }
+  StreamState stream{seed, rand};
+  uint32_t* const seeds = Seeds.get() + block * kBlockDraws;
+  for (int32_t piece = 0; piece < kBlockDraws; piece += kPieceDraws) {
+    if (piece > 0 && stop()) return true;  // left unready: this start's Seeds are read no further
+    FillSeeds(stream, seeds + piece, kPieceDraws);
+  }
+  // Sequentially consistent: of two producers whose blocks finish at once,
+  // the one that stores last sees the other's block ready or its count moved,
+  // so no ready block is left uncounted.
+  Blocks[block].Ready.store(epoch);
+  for (uint64_t c = Contiguous.load(); c < kBlocks && Blocks[c].Ready.load() == epoch;)
+    if (Contiguous.compare_exchange_weak(c, c + 1)) ++c;
+  return true;
+}
+
+bool SeedsAhead::StartOf(uint64_t block, uint64_t epoch, uint32_t& seed) {
+  uint64_t chained = Chained.load(std::memory_order_acquire);
+  if (chained < block) {
+    // Carry the start Seeds forward over the contributions out so far; the
+    // values are the same whoever computes them.
+    uint64_t at = chained;
+    uint64_t start = Blocks[at].Start.load(std::memory_order_acquire);
+    if (start >> 32 != epoch) return false;
+    uint32_t x = static_cast<uint32_t>(start);
+    while (at + 1 < kBlocks) {
+      const uint64_t y = Blocks[at].Contribution.load(std::memory_order_acquire);
+      if (y >> 32 != epoch) break;
+      x = FoldMersenne(uint64_t{BlockFactor} * x + static_cast<uint32_t>(y));
+      ++at;
+      Blocks[at].Start.store(epoch << 32 | x, std::memory_order_release);
+    }
+    while (chained < at && !Chained.compare_exchange_weak(chained, at, std::memory_order_acq_rel)) {
+    }
+    if (at < block) return false;
+  }
+  const uint64_t start = Blocks[block].Start.load(std::memory_order_acquire);
+  if (start >> 32 != epoch) return false;
+  seed = static_cast<uint32_t>(start);
+  return true;
+}
+
+int64_t SeedsAhead::PositionOf(StreamState stream) const {
+  if (Epoch == 0) return -1;
+  const uint32_t steps = RandDistance(From.RandState, stream.RandState);
+  if (steps == 0) return stream.Seed == From.Seed ? 0 : -1;
+  if (steps > ReadyDraws()) return -1;
+  // The source is at stream's state after `steps` draws from From; the Seed
+  // there settles it.
+  return Seeds[steps - 1] == stream.Seed ? static_cast<int64_t>(steps) : -1;
+}
+
+void SeedsAhead::ResumeUnlessAhead(StreamState stream) {
+  if (Hold()) {
+    const int64_t at = PositionOf(stream);
+    const bool ahead = at >= 0 && static_cast<uint64_t>(at) < kBlocks * kBlockDraws / 2;
+    Release();
+    if (ahead) return;
+  }
+  Resume(stream);
+}
+
+StreamState SeedsAhead::StreamAt(uint64_t position) const {
+  if (position == 0) return From;
+  return {Seeds[position - 1], RandJumpFor(position).Apply(From.RandState)};
+}
+
+}  // namespace rux
