@@ -105,8 +105,8 @@ int BreakEven(const std::vector<std::string>& given) {
     const Run one = Generate(s.n, s.NLWs, s.NpLW, 1);
     std::vector<Run> runs;
     std::vector<rux::SearchTuning> settings;
-    for (int32_t members : {4096, 16384, 65536})
-      for (int32_t prelude : {128, 512, 2048}) {
+    for (int32_t members : {2048, 4096, 16384})
+      for (int32_t prelude : {8, 32, 128}) {
         settings.push_back({members, prelude});
         runs.push_back(Generate(s.n, s.NLWs, s.NpLW, all, &settings.back()));
       }
@@ -225,8 +225,20 @@ int AheadRate() {
       rux::DrawUniform(start);
       const double begin = rux_bench::Now();
       team.Ahead.Resume(start);
+      // Workers that slept for want of work (after a stall of this thread)
+      // wake for a job: an empty one, after a millisecond without a block.
+      uint64_t seen = 0;
+      double since = begin;
       while (team.Ahead.Started.load() != (rux::SeedsAhead::kAsked | rux::SeedsAhead::Pack(start)) ||
              team.Ahead.Contiguous.load() < rux::SeedsAhead::kBlocks) {
+        const uint64_t now = team.Ahead.Contiguous.load();
+        if (now != seen) {
+          seen = now;
+          since = rux_bench::Now();
+        } else if (rux_bench::Now() - since > 1e-3) {
+          team.Workers.Run([](void*, int) {}, nullptr);
+          since = rux_bench::Now();
+        }
       }
       times.push_back((rux_bench::Now() - begin) * 1e6);
     }

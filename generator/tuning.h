@@ -65,21 +65,17 @@ constexpr int32_t kScreenBatch = 32;
 // kTeamMinMembers members, and only once its first kTeamPrelude attempts were
 // all misses. A search's length is close to geometric, so the misses of a
 // prelude say little about how long it goes on: the prelude only keeps the
-// searches that end at once off the team. Chosen with
-// bench/run_thread_benchmarks.sh --break-even (8 threads, load 12 to 27,
-// each setting against the mean of two one-thread runs of the same shape):
-// at 3 x 10^5; 10,5 the prelude of 128 attempts took 0.91, 0.88, 0.81 and 1.03
-// times one thread's time where 512 took 1.18, 0.90, 0.77 and 1.07 and 2048
-// 1.27, 1.16, 0.91 and 1.09 (worlds from 16384 members; the last figure of
-// each before the team's check became the screen's walk); the tool at 10^6;
-// 10,5 with 8 threads took 25.24 and 25.33 s with 128 against 27.92 and
-// 27.51 s with 512 (alternating). Worlds from 4096 members made 10^5; 10,5
-// 1.00 to 1.51 times one thread's time where 16384 (no team in its worlds of
-// about 10^4 members) made 0.81 to 1.29, in runs whose spread is that wide;
-// worlds from 65536 members (no team at 3 x 10^5; 10,5) gave 0.79 to 1.28
-// there, no better than 16384 in every run.
-constexpr int32_t kTeamMinMembers = 16384;
-constexpr int32_t kTeamPrelude = 128;
+// searches that end at once off the team. With the team's searches on draws
+// made ahead, chosen with alternating runs of `rux_thread_benchmark --time 8`
+// (8 threads, load 8 to 25, five runs each, medians): 2048 members and 8
+// attempts took 2 x 10^4; 1,5 0.126 s where 16384 and 128 took 0.151 s (4096
+// and 32: 0.121 s), 10^5; 1,5 0.986 s against 1.295 s (1.118 s), 10^5; 10,5
+// 1.131 s against 1.259 s (1.164 s); at 3 x 10^5; 10,5 two runs each gave
+// 3.99 and 4.31 s against 5.62 and 5.55 s (4096 and 32: 5.13, 4.59 s; 512
+// and 8: 4.11, 4.10 s). bench/run_thread_benchmarks.sh --break-even runs the
+// grid of these settings.
+constexpr int32_t kTeamMinMembers = 2048;
+constexpr int32_t kTeamPrelude = 8;
 
 // Attempts in one chunk of the team's search (two draws each): the unit the
 // workers claim. No measurement of other sizes was recorded.

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__)
@@ -136,6 +138,82 @@ TEST(TeamSearch, WorkerFailureReachesTheCaller) {
   EXPECT_THROW(rux::FindFirstCandidate(search, start, failing, [](uint32_t) {}), std::bad_alloc);
   const MarkedAttempts marks = MarkAt(start, {2 * L + 9});
   EXPECT_EQ(rux::FindFirstCandidate(search, start, marks, [](uint32_t) {}).Candidate, 2 * L + 9);
+}
+
+// The source's distance between two states, for steps near the powers of
+// two and far out (the answer is modulo the source's period, 2^32).
+TEST(SeedsAhead, RandDistanceCountsTheSteps) {
+  for (uint32_t from : {0u, 1u, 987654321u, 0xFFFFFFFFu})
+    for (uint64_t steps : {0ull, 1ull, 2ull, 3ull, 511ull, 512ull, 65535ull, 65536ull, 123456789ull, 0xFFFFFFFFull,
+                           0x100000000ull, 0x100000005ull})
+      EXPECT_EQ(rux::RandDistance(from, rux::RandJumpFor(steps).Apply(from)), static_cast<uint32_t>(steps))
+          << from << " + " << steps;
+}
+
+// Waits until the team's workers made every block from start on. Workers
+// that slept for want of work wake for a job: an empty one is run now and
+// then.
+void AwaitMadeFrom(rux::TeamSearch& team, StreamState start) {
+  const uint64_t started = rux::SeedsAhead::kAsked | rux::SeedsAhead::Pack(start);
+  while (team.Ahead.Started.load() != started || team.Ahead.Contiguous.load() < rux::SeedsAhead::kBlocks) {
+    team.Workers.Run([](void*, int) {}, nullptr);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
+// The idle workers' Seeds are the stream's, new start after new start; a
+// state is found among them only where both its parts match, so a Seed that
+// differs (or a source state past the made draws) is not taken for one.
+TEST(SeedsAhead, WorkersMakeTheStreamAndFindOnlyItsStates) {
+  const uint64_t made = rux::SeedsAhead::kBlocks * rux::SeedsAhead::kBlockDraws;
+  for (int threads : {2, 3, 32}) {
+    rux::TeamSearch team(threads);
+    if (team.Workers.Size() == 1) GTEST_SKIP() << "no threads";
+    for (StreamState start : {StreamState{5u, 6u}, rux::LoadStreamState, StreamState{2147483646u, 0xFFFFFFFFu}}) {
+      team.Ahead.Resume(start);
+      AwaitMadeFrom(team, start);
+      ASSERT_TRUE(team.Ahead.Hold());
+      StreamState s = start;
+      for (uint64_t i = 0; i < made; ++i) {
+        rux::DrawUniform(s);
+        ASSERT_EQ(team.Ahead.SeedsFrom(0)[i], s.Seed) << threads << " threads, draw " << i;
+      }
+      StreamState at = start;
+      for (uint64_t position : std::vector<uint64_t>{0, 1, 2, 2047, 2048, 100001, made - 1, made}) {
+        StreamState probe = start;
+        for (uint64_t i = 0; i < position; ++i) rux::DrawUniform(probe);
+        EXPECT_EQ(team.Ahead.PositionOf(probe), static_cast<int64_t>(position));
+        EXPECT_EQ(team.Ahead.StreamAt(position), probe);
+        EXPECT_EQ(team.Ahead.PositionOf({probe.Seed ^ 1u, probe.RandState}), -1) << position;
+        at = probe;
+      }
+      rux::DrawUniform(at);
+      EXPECT_EQ(team.Ahead.PositionOf(at), -1) << "a state past the made draws";
+      team.Ahead.Release();
+    }
+  }
+}
+
+// A search over made Seeds finds the first candidate, at the start, at chunk
+// edges and at the last attempt, or none, for teams of two, an odd count and
+// more than the cores.
+TEST(SeedsAhead, SearchOnMadeSeedsFindsTheFirstCandidate) {
+  const uint64_t L = rux::kSearchChunkAttempts, chunks = 40;
+  const StreamState start{10000000u, 1u};
+  for (int threads : {2, 3, 32}) {
+    rux::TeamSearch team(threads);
+    team.Ahead.Resume(start);
+    AwaitMadeFrom(team, start);
+    ASSERT_TRUE(team.Ahead.Hold());
+    const uint32_t* seeds = team.Ahead.SeedsFrom(1);  // attempts from the second draw on
+    for (uint64_t first : std::vector<uint64_t>{0, 1, L - 1, L, 7 * L + 3, chunks * L - 1}) {
+      const MarkedAttempts marks = MarkAt(team.Ahead.StreamAt(1), {first + 3 * L, first, first + 1});
+      EXPECT_EQ(rux::FindFirstCandidateIn(team, seeds, chunks, marks, [](uint32_t) {}), first) << threads;
+    }
+    const MarkedAttempts past = MarkAt(team.Ahead.StreamAt(1), {chunks * L});
+    EXPECT_EQ(rux::FindFirstCandidateIn(team, seeds, chunks, past, [](uint32_t) {}), UINT64_MAX);
+    team.Ahead.Release();
+  }
 }
 
 #if RUX_HAS_THREADS

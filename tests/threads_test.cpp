@@ -52,6 +52,7 @@ TEST(Threads, TeamSearchesGiveTheSequentialNetwork) {
     for (int threads : {2, 3, 32}) {
       const rux::NetworkState S = Build(c, threads, tuning);
       EXPECT_GT(S.TeamSearches, 100u) << threads << " threads: the team never searched";
+      EXPECT_GT(S.TeamSearchesAhead, S.TeamSearches / 4) << threads << " threads: few searches on draws made ahead";
       EXPECT_EQ(S.Stream, sequential.Stream) << threads << " threads";
       for (int32_t v = 0; v < c.NetSize; ++v) {
         ASSERT_EQ(S.Nodes[v].World, sequential.Nodes[v].World) << threads << " threads, node " << v;

@@ -39,7 +39,7 @@ bool SeedsAhead::Hold() {
   return false;
 }
 
-bool SeedsAhead::MakeBlock(ProducerStop stop) {
+bool SeedsAhead::MakeBlock() {
   const uint64_t asked = Requested.load(std::memory_order_acquire);
   if (asked == 0) return false;
   if (asked != Started.load(std::memory_order_relaxed)) {
@@ -67,11 +67,12 @@ bool SeedsAhead::MakeBlock(ProducerStop stop) {
   const uint64_t epoch = Epoch;
   const uint32_t rand = RandJumpFor(block * kBlockDraws).Apply(From.RandState);
   Blocks[block].Contribution.store(epoch << 32 | BlockContribution(rand, kBlockDraws), std::memory_order_release);
-  // The Seed at the block's start. Given up when a job for the team or a
-  // new start comes: this start's blocks are then no longer read past here.
+  // The Seed at the block's start. Every block before this one has been
+  // claimed by a producer that publishes its contribution before it waits,
+  // so the wait ends; a block is never left half made, or the blocks after
+  // it would never count as ready.
   uint32_t seed = 0;
   for (uint32_t spins = 0; !StartOf(block, epoch, seed); ++spins) {
-    if (stop() || Requested.load(std::memory_order_relaxed) != Started.load(std::memory_order_relaxed)) return true;
     if (spins < 4096) {
       SpinPause();
     } else {
@@ -81,11 +82,7 @@ bool SeedsAhead::MakeBlock(ProducerStop stop) {
     }
   }
   StreamState stream{seed, rand};
-  uint32_t* const seeds = Seeds.get() + block * kBlockDraws;
-  for (int32_t piece = 0; piece < kBlockDraws; piece += kPieceDraws) {
-    if (piece > 0 && stop()) return true;  // left unready: this start's Seeds are read no further
-    FillSeeds(stream, seeds + piece, kPieceDraws);
-  }
+  FillSeeds(stream, Seeds.get() + block * kBlockDraws, kBlockDraws);
   // Sequentially consistent: of two producers whose blocks finish at once,
   // the one that stores last sees the other's block ready or its count moved,
   // so no ready block is left uncounted.

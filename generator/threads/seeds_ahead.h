@@ -37,18 +37,9 @@ namespace rux {
 // lowest up finds k.
 uint32_t RandDistance(uint32_t from, uint32_t to);
 
-// Whether to stop the work at hand (a job for the team, or its end).
-struct ProducerStop {
-  bool (*Asked)(const void* context);
-  const void* Context;
-  bool operator()() const { return Asked(Context); }
-};
-
 struct SeedsAhead {
   static constexpr int32_t kBlockDraws = kAheadBlockDraws;
   static constexpr uint64_t kBlocks = kAheadBlocks;
-  static constexpr int32_t kPieceDraws = 512;  // written between looks at the stop
-  static_assert(kBlockDraws % kPieceDraws == 0, "blocks are written in whole pieces");
   // Seeds the team's check may read past a chunk's end (its padding).
   static constexpr int32_t kReadPast = 16;
 
@@ -61,9 +52,10 @@ struct SeedsAhead {
   // the last start: the producers then go on with those.
   void ResumeUnlessAhead(StreamState stream);
 
-  // Producer: makes one block, if there is one to make. False when there
-  // was nothing to do; returns early when stop() says so.
-  bool MakeBlock(ProducerStop stop);
+  // Producer: makes one block, if there is one to make; false when there
+  // was nothing to do. A worker that a job waits for joins it after that
+  // block (a few microseconds).
+  bool MakeBlock();
 
   // A hold on the Seeds as they stand: no new start replaces them while it
   // is held. Taken by the caller around one search; false when a new start

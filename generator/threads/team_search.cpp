@@ -56,19 +56,7 @@ StreamState StreamBeforeAttempt(StreamState chunkStart, const uint32_t* seeds, u
 
 TeamSearch::TeamSearch(int threads)
     : Workers(threads, nullptr,
-              [](void* ahead, const WorkerTeam& team, uint64_t seen) {
-                struct Asked {
-                  const WorkerTeam* Team;
-                  uint64_t Seen;
-                } asked{&team, seen};
-                const ProducerStop stop{
-                    [](const void* c) {
-                      const auto& a = *static_cast<const Asked*>(c);
-                      return a.Team->JobWaiting(a.Seen);
-                    },
-                    &asked};
-                return static_cast<SeedsAhead*>(ahead)->MakeBlock(stop);
-              },
+              [](void* ahead) { return static_cast<SeedsAhead*>(ahead)->MakeBlock(); },
               &Ahead),
       RingSize(8192),
       ChunkFactor(SeedFactor(kSearchChunkDraws)) {

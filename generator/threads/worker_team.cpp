@@ -122,7 +122,7 @@ void WorkerTeam::WorkerLoop(int worker) {
     auto idleSince = std::chrono::steady_clock::now();
     for (uint32_t spins = 0; !started(); ++spins) {
       // Idle work first, asked again every few pauses once there was none.
-      if (idle_ != nullptr && spins % 64 == 0 && idle_(idleContext_, *this, seen)) {
+      if (idle_ != nullptr && spins % 64 == 0 && idle_(idleContext_)) {
         spins = ~0u;  // at once again
         idleSince = std::chrono::steady_clock::now();
         continue;

@@ -74,9 +74,9 @@ class WorkerTeam {
   // Starts the worker numbered worker of team (StartThread does); false when the
   // system refuses the thread.
   using StartWorker = bool (*)(WorkerTeam& team, int worker);
-  // Work for a worker without a job: does one short piece, true if there was
-  // one; gives up early once team.JobWaiting(seen).
-  using IdleWork = bool (*)(void* context, const WorkerTeam& team, uint64_t seen);
+  // Work for a worker without a job: does one short piece (a few
+  // microseconds), true if there was one.
+  using IdleWork = bool (*)(void* context);
 
   // Starts up to size - 1 threads, each with a stack of kWorkerStackBytes; a
   // team has fewer workers, down to the caller alone, when the system refuses
@@ -97,8 +97,6 @@ class WorkerTeam {
   // poll Cancelled() in their loops and waits.
   void Run(Job job, void* context);
   bool Cancelled() const { return cancelFlag_.load(std::memory_order_relaxed); }
-  // Whether a job (or the team's end) came after the one numbered seen.
-  bool JobWaiting(uint64_t seen) const { return generation_.load(std::memory_order_relaxed) != seen; }
 
  #if RUX_HAS_THREADS
   // The way the team starts its workers unless told otherwise.
