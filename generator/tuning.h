@@ -88,6 +88,14 @@ constexpr int32_t kSearchChunkAttempts = 256;
 constexpr int32_t kAheadBlockDraws = 2048;
 constexpr uint64_t kAheadBlocks = 256;
 
+// Attempts in one chunk of a team search over draws made ahead: at the end of
+// a search the caller waits for the workers to finish the chunks in hand
+// (with chunks of 256 attempts that wait was 24% of the calling thread's
+// samples at 3 x 10^5; 10,5 with 8 threads). Four alternating runs each of
+// that shape, 8 threads, load 10 to 18: 64 attempts 4.60, 4.58, 5.12, 4.54 s;
+// 256 attempts 4.45, 5.04, 4.90, 5.25 s; 32 attempts 7.09, 6.23, 4.95, 4.74 s.
+constexpr int32_t kMadeSearchChunkAttempts = 64;
+
 // Pauses a worker waits for an earlier chunk's contribution before it makes it
 // itself. No measurement was recorded.
 constexpr int kSearchPatience = 64;

@@ -198,7 +198,7 @@ TEST(SeedsAhead, WorkersMakeTheStreamAndFindOnlyItsStates) {
 // edges and at the last attempt, or none, for teams of two, an odd count and
 // more than the cores.
 TEST(SeedsAhead, SearchOnMadeSeedsFindsTheFirstCandidate) {
-  const uint64_t L = rux::kSearchChunkAttempts, chunks = 40;
+  const uint64_t L = rux::kMadeChunkAttempts, chunks = 40;
   const StreamState start{10000000u, 1u};
   for (int threads : {2, 3, 32}) {
     rux::TeamSearch team(threads);

@@ -83,8 +83,8 @@ bool SearchMadeDraws(NetworkState& S, TeamSearch& P, const RemovalAttempts& atte
   const int64_t at = A.PositionOf(stream);
   if (at < 0) return false;
   const uint64_t ready = A.ReadyDraws(), first = static_cast<uint64_t>(at);
-  if (ready < first + SeedsAhead::kReadPast + kSearchChunkDraws) return false;
-  const uint64_t chunks = (ready - first - SeedsAhead::kReadPast) / kSearchChunkDraws;
+  if (ready < first + SeedsAhead::kReadPast + kMadeChunkDraws) return false;
+  const uint64_t chunks = (ready - first - SeedsAhead::kReadPast) / kMadeChunkDraws;
   ++S.TeamSearchesAhead;
   const uint64_t candidate = FindFirstCandidateIn(P, A.SeedsFrom(at), chunks, attempts, poll);
   if (candidate != UINT64_MAX) {
@@ -92,7 +92,7 @@ bool SearchMadeDraws(NetworkState& S, TeamSearch& P, const RemovalAttempts& atte
     S.Stream = candidate == 0 ? beforeLast : A.StreamAt(first + 2 * (candidate - 1));
     return true;
   }
-  const uint64_t past = first + chunks * kSearchChunkDraws;
+  const uint64_t past = first + chunks * kMadeChunkDraws;
   stream = A.StreamAt(past);
   beforeLast = A.StreamAt(past - 2);
   return false;

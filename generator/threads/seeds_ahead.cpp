@@ -1,5 +1,7 @@
 #include "threads/seeds_ahead.h"
 
+#include <new>
+
 #include "draws/seed_lanes.h"
 #include "threads/worker_team.h"
 
@@ -26,12 +28,15 @@ uint32_t RandDistance(uint32_t from, uint32_t to) {
   return steps;
 }
 
+// Without room for the Seeds (an address-space limit), nothing is made ahead
+// and every search makes its own draws: the network is the same.
 SeedsAhead::SeedsAhead()
-    : Seeds(new uint32_t[kBlocks * kBlockDraws + kReadPast]()),
-      Blocks(new Block[kBlocks]),
+    : Seeds(new (std::nothrow) uint32_t[kBlocks * kBlockDraws + kReadPast]()),
+      Blocks(new (std::nothrow) Block[kBlocks]),
       BlockFactor(SeedFactor(kBlockDraws)) {}
 
 bool SeedsAhead::Hold() {
+  if (!Seeds || !Blocks) return false;
   int inside = Inside.load(std::memory_order_relaxed);
   while (inside >= 0)
     if (Inside.compare_exchange_weak(inside, inside + 1, std::memory_order_acquire, std::memory_order_relaxed))
@@ -41,7 +46,7 @@ bool SeedsAhead::Hold() {
 
 bool SeedsAhead::MakeBlock() {
   const uint64_t asked = Requested.load(std::memory_order_acquire);
-  if (asked == 0) return false;
+  if (asked == 0 || !Seeds || !Blocks) return false;
   if (asked != Started.load(std::memory_order_relaxed)) {
     // A new start: set up once nobody holds the Seeds of the last one.
     int none = 0;

@@ -30,6 +30,11 @@
 namespace rux {
 
 constexpr int32_t kSearchChunkDraws = 2 * kSearchChunkAttempts;
+// The chunks of a search over draws made ahead, shorter: the caller waits at
+// the end of a search for the workers to finish the chunks in hand.
+constexpr int32_t kMadeChunkAttempts = kMadeSearchChunkAttempts;
+constexpr int32_t kMadeChunkDraws = 2 * kMadeChunkAttempts;
+static_assert(kMadeChunkAttempts <= kSearchChunkAttempts, "the check takes at most a chunk at a time");
 
 // The attempts of Seed 0 that follow the attempts a check is given, so that a
 // check that works in groups of attempts may run past the end: an attempt of
@@ -221,20 +226,20 @@ void MadeSearchWorker(void* context, int worker) {
   for (;;) {
     const uint64_t chunk = P.NextChunk.fetch_add(1, std::memory_order_relaxed);
     if (chunk >= job.Chunks || P.Workers.Cancelled() ||
-        P.Best.load(std::memory_order_relaxed) < chunk * kSearchChunkAttempts)
+        P.Best.load(std::memory_order_relaxed) < chunk * kMadeChunkAttempts)
       return;
-    const int32_t hit = (*job.Check)(job.Seeds + chunk * kSearchChunkDraws, kSearchChunkAttempts);
-    if (hit < kSearchChunkAttempts) {
-      LowerBest(P.Best, chunk * kSearchChunkAttempts + static_cast<uint64_t>(hit));
+    const int32_t hit = (*job.Check)(job.Seeds + chunk * kMadeChunkDraws, kMadeChunkAttempts);
+    if (hit < kMadeChunkAttempts) {
+      LowerBest(P.Best, chunk * kMadeChunkAttempts + static_cast<uint64_t>(hit));
       return;
     }
-    if (worker == 0) (*job.PollCaller)(static_cast<uint32_t>(kSearchChunkAttempts));
+    if (worker == 0) (*job.PollCaller)(static_cast<uint32_t>(kMadeChunkAttempts));
   }
 }
 
 }  // namespace detail
 
-// The first candidate among chunks * kSearchChunkAttempts attempts whose
+// The first candidate among chunks * kMadeChunkAttempts attempts whose
 // Seeds are made (seeds[2i], seeds[2i + 1] those of attempt i, and
 // SeedsAhead::kReadPast more Seeds after the last), by the whole team, or
 // UINT64_MAX when none of them is one. check and poll as for
