@@ -84,7 +84,12 @@ constexpr int32_t kSearchChunkAttempts = 256;
 // The team's idle workers make the draws ahead of the caller from where its
 // last team search ended (threads/seeds_ahead.h), kAheadBlocks blocks of
 // kAheadBlockDraws draws: room for the draws up to the next team search and
-// for that search.
+// for that search. rux_thread_benchmark --ahead-rate made all 2 MB in 235 us
+// with 8 threads and 172 us with 15 (load 22) in blocks of 2048 draws, where
+// blocks of 512 draws (more claims and hand-overs per draw) took 417 us and
+// 990 us. With blocks of 512 draws, 1024 blocks made 10^6; 10,5 no faster
+// than 256 with 8 threads (24.09 s against 24.26 s, one run each, load 8 to
+// 10); other counts of 2048-draw blocks were not measured.
 constexpr int32_t kAheadBlockDraws = 2048;
 constexpr uint64_t kAheadBlocks = 256;
 

@@ -142,7 +142,7 @@ TEST(TeamSearch, WorkerFailureReachesTheCaller) {
 
 // The source's distance between two states, for steps near the powers of
 // two and far out (the answer is modulo the source's period, 2^32).
-TEST(SeedsAhead, RandDistanceCountsTheSteps) {
+TEST(TeamSearch, RandDistanceCountsTheSteps) {
   for (uint32_t from : {0u, 1u, 987654321u, 0xFFFFFFFFu})
     for (uint64_t steps : {0ull, 1ull, 2ull, 3ull, 511ull, 512ull, 65535ull, 65536ull, 123456789ull, 0xFFFFFFFFull,
                            0x100000000ull, 0x100000005ull})
@@ -164,7 +164,7 @@ void AwaitMadeFrom(rux::TeamSearch& team, StreamState start) {
 // The idle workers' Seeds are the stream's, new start after new start; a
 // state is found among them only where both its parts match, so a Seed that
 // differs (or a source state past the made draws) is not taken for one.
-TEST(SeedsAhead, WorkersMakeTheStreamAndFindOnlyItsStates) {
+TEST(TeamSearch, WorkersMakeTheStreamAheadAndFindOnlyItsStates) {
   const uint64_t made = rux::SeedsAhead::kBlocks * rux::SeedsAhead::kBlockDraws;
   for (int threads : {2, 3, 32}) {
     rux::TeamSearch team(threads);
@@ -197,7 +197,7 @@ TEST(SeedsAhead, WorkersMakeTheStreamAndFindOnlyItsStates) {
 // A search over made Seeds finds the first candidate, at the start, at chunk
 // edges and at the last attempt, or none, for teams of two, an odd count and
 // more than the cores.
-TEST(SeedsAhead, SearchOnMadeSeedsFindsTheFirstCandidate) {
+TEST(TeamSearch, SearchOnDrawsMadeAheadFindsTheFirstCandidate) {
   const uint64_t L = rux::kMadeChunkAttempts, chunks = 40;
   const StreamState start{10000000u, 1u};
   for (int threads : {2, 3, 32}) {
