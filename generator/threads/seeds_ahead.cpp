@@ -77,15 +77,7 @@ bool SeedsAhead::MakeBlock() {
   // so the wait ends; a block is never left half made, or the blocks after
   // it would never count as ready.
   uint32_t seed = 0;
-  for (uint32_t spins = 0; !StartOf(block, epoch, seed); ++spins) {
-    if (spins < 4096) {
-      SpinPause();
-    } else {
-#if RUX_HAS_THREADS
-      std::this_thread::yield();
-#endif
-    }
-  }
+  SpinUntil([&] { return StartOf(block, epoch, seed); }, 4096);
   StreamState stream{seed, rand};
   FillSeeds(stream, Seeds.get() + block * kBlockDraws, kBlockDraws);
   // Sequentially consistent: of two producers whose blocks finish at once,

@@ -46,12 +46,12 @@ inline void SpinPause() {
 #endif
 }
 
-// Spins until ready() holds; yields the processor after a while, so that a
-// team larger than the machine still moves.
+// Spins until ready() holds; yields the processor after `patience` spins, so
+// that a team larger than the machine still moves.
 template <typename Ready>
-void SpinUntil(Ready ready) {
+void SpinUntil(Ready ready, uint32_t patience = 16384) {
   for (uint32_t spins = 0; !ready(); ++spins) {
-    if (spins < 16384) {
+    if (spins < patience) {
       SpinPause();
     } else {
 #if RUX_HAS_THREADS
