@@ -39,14 +39,14 @@ StreamState DrawBuffer::Position() const {
 }
 
 void DrawBuffer::MoveTo(const StreamState& stream) {
-  if (cursor_ == 0 ? stream == start_ : stream.Seed == seeds_[cursor_ - 1] && stream == Position()) return;
-  // The events in between took a few draws by stepping: the Seed the stream
-  // stands at, then its source state, tell which.
-  for (int32_t j = cursor_; j < size_; ++j)
-    if (seeds_[j] == stream.Seed && SourceAfter(start_.RandState, j + 1) == stream.RandState) {
-      cursor_ = j + 1;
-      return;
-    }
+  // The events in between took a few draws by stepping: the source's state
+  // tells how many, and the Seed there confirms it.
+  const uint32_t steps = RandDistance(start_.RandState, stream.RandState);
+  if (steps >= static_cast<uint32_t>(cursor_) && steps <= static_cast<uint32_t>(size_) &&
+      stream.Seed == (steps == 0 ? start_.Seed : seeds_[steps - 1])) {
+    cursor_ = static_cast<int32_t>(steps);
+    return;
+  }
   start_ = end_ = stream;
   size_ = cursor_ = 0;
   taken_ = 0;

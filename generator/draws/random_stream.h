@@ -67,6 +67,12 @@ constexpr RandJump RandJumpFor(uint64_t k) {
   return result;
 }
 
+// The k for which k steps of the 15-bit source lead from `from` to `to`,
+// modulo 2^32. The source has full period 2^32, so the low i bits of its state
+// repeat every 2^i steps and 2^i steps flip bit i: fixing the bits from the
+// lowest up finds k.
+uint32_t RandDistance(uint32_t from, uint32_t to);
+
 // The Seeds of the next count draws (count a multiple of 4) into seeds, and
 // the stream advanced past them. Four Seeds come from one Seed at a time,
 // x(k+j) = (48271^j x(k) + y(j)) mod M with y the recurrence from 0 on the

@@ -6,27 +6,6 @@
 #include "threads/worker_team.h"
 
 namespace rux {
-namespace {
-
-struct RandJumps {
-  RandJump Power[32];  // 2^i steps
-  constexpr RandJumps() : Power() {
-    for (int i = 0; i < 32; ++i) Power[i] = RandJumpFor(uint64_t{1} << i);
-  }
-};
-constexpr RandJumps kRandJumps;
-
-}  // namespace
-
-uint32_t RandDistance(uint32_t from, uint32_t to) {
-  uint32_t steps = 0;
-  for (int i = 0; i < 32; ++i)
-    if (((from ^ to) >> i) & 1u) {
-      from = kRandJumps.Power[i].Apply(from);
-      steps |= 1u << i;
-    }
-  return steps;
-}
 
 // Without room for the Seeds (an address-space limit), nothing is made ahead
 // and every search makes its own draws: the network is the same.

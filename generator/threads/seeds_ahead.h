@@ -31,12 +31,6 @@
 
 namespace rux {
 
-// The k for which k steps of the 15-bit source lead from `from` to `to`,
-// modulo 2^32. The source has full period 2^32, so the low i bits of its state
-// repeat every 2^i steps and 2^i steps flip bit i: fixing the bits from the
-// lowest up finds k.
-uint32_t RandDistance(uint32_t from, uint32_t to);
-
 struct SeedsAhead {
   static constexpr int32_t kBlockDraws = kAheadBlockDraws;
   static constexpr uint64_t kBlocks = kAheadBlocks;
