@@ -50,12 +50,16 @@ Network CollectLinks(NetworkState& S) {
   Network net;
   net.NetSize = S.NetSize;
   net.WorldCount = S.WorldCount;
-  net.Links.reserve(static_cast<size_t>(CountLinks(S)));
+  // The rows are copied into their places in one pass, without a check of
+  // the room left for every link.
+  net.Links.resize(static_cast<size_t>(CountLinks(S)));
+  Link* out = net.Links.data();
   ForEachSortedRow(
       // Sorting the list of a node of high degree is work of its own.
       S, [&S](int32_t i) { StopCheck(S, ListReadWork(S, i)); },
-      [&net](int32_t low, const int32_t* highs, size_t count) {
-        for (size_t k = 0; k < count; ++k) net.Links.push_back({low, highs[k]});
+      [&out](int32_t low, const int32_t* highs, size_t count) {
+        for (size_t k = 0; k < count; ++k) out[k] = {low, highs[k]};
+        out += count;
       });
   net.NodeWorld.resize(S.Nodes.size());
   for (size_t i = 0; i < S.Nodes.size(); ++i) net.NodeWorld[i] = S.Nodes[i].World;

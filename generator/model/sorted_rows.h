@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/row_sort.h"
 #include "state/network_state.h"
 
 namespace rux {
@@ -33,7 +34,7 @@ void ForEachSortedRow(const NetworkState& S, BeforeNode beforeNode, Row row) {
     for (int32_t j : LinksOf(S, i))
       if (j > i) higher.push_back(j);
     if (higher.empty()) continue;
-    std::sort(higher.begin(), higher.end());
+    SortRow(higher.data(), static_cast<int64_t>(higher.size()));
     row(i, higher.data(), higher.size());
   }
 }
