@@ -10,6 +10,8 @@
 
 #include "model/build_network.h"
 #include "model/events.h"
+#include "model/look_ahead.h"
+#include "draws/random_stream.h"
 #include "state/invariants.h"
 #include "state/network_state.h"
 #include "removal/removal_search.h"
@@ -546,4 +548,44 @@ TEST(LookAhead, PlansTheEventsOfManySmallWorlds) {
   }
   const rux::NetworkState few = rux::BuildNetwork(300, 10, 5, rux::LoadStreamState, {});
   EXPECT_EQ(few.LookAheadEvents, 0u);
+}
+
+// An event skips prefetches of its own when the look-ahead says it planned
+// it: the answer must name the event about to run, never another, and come
+// for most events. The growth loop runs here as the driver runs it, with the
+// question asked before every event.
+TEST(LookAhead, PlannedNamesOnlyTheEventAboutToRun) {
+  rux::NetworkState S = rux::CreateNetworkState(1200, 120, 5);
+  for (int32_t w = 0; w < S.NLWs; ++w) rux::AddCompleteWorld(S, w * S.NpLW);
+  S.NodeCount = S.NLWs * S.NpLW;
+  rux::RebuildWorldShares(S);
+  rux::LookAhead ahead;
+  ASSERT_TRUE(rux::LookAhead::Worthwhile(S));
+  S.Ahead = &ahead;
+  constexpr int32_t kEvents = static_cast<int32_t>(sizeof(rux::kEventChain) / sizeof(rux::kEventChain[0]));
+  int64_t events = 0, planned = 0;
+  while (S.NodeCount < S.NetSize) {
+    ahead.BeforeIteration(S);
+    S.CurrentDraw = rux::DrawUniform(S.Stream);
+    ASSERT_GT(S.CurrentDraw, 0.0);  // no new world in this stream's first iterations
+    for (int32_t e = 0; e < kEvents; ++e) {
+      const rux::ChainEvent& event = rux::kEventChain[e];
+      if (!(event.Low < S.CurrentDraw && S.CurrentDraw <= event.High)) continue;
+      for (int32_t other = 0; other < kEvents; ++other)
+        if (other != e) {
+          ASSERT_FALSE(ahead.Planned(rux::kEventChain[other].Run)) << events;
+        }
+      planned += ahead.Planned(event.Run);
+      ++events;
+      event.Run(S);
+      ahead.AfterEvent(S, e);
+    }
+  }
+  S.Ahead = nullptr;
+  rux::LinkIsolatedNodes(S);
+  // The same stream as the driver's, so the loop above is the growth.
+  const rux::NetworkState built = rux::BuildNetwork(1200, 120, 5, rux::LoadStreamState, {});
+  EXPECT_EQ(S.Stream, built.Stream);
+  EXPECT_GT(events, 1000);
+  EXPECT_GT(static_cast<double>(planned), 0.6 * static_cast<double>(events));
 }

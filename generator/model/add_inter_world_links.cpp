@@ -58,6 +58,10 @@ void AddInterWorldLinks(NetworkState& S) {
     }
     return;
   }
+  // While the attempts take the draws the look-ahead planned for them, it has
+  // asked for their worlds' records already; an attempt that finds its pair
+  // linked takes other draws than planned from the next attempt on.
+  bool planned = S.Ahead != nullptr && S.Ahead->Planned(AddInterWorldLinks);
   for (int32_t attempts = 0; links < 2 && SomeWorldsHaveRoom(S); ++attempts) {
     StopCheck(S);
     // Between attempts, which wait on memory, the look-ahead runs a stage.
@@ -66,7 +70,7 @@ void AddInterWorldLinks(NetworkState& S) {
     // attempt are those of the draws after this attempt's four, if this one
     // draws two worlds. Their records are asked for now, so that they arrive
     // while this attempt works.
-    {
+    if (!planned) {
       StreamState ahead = S.Stream;
       uint32_t seeds[8];
       FillSeeds(ahead, seeds, 8);
@@ -82,7 +86,10 @@ void AddInterWorldLinks(NetworkState& S) {
     // Its record is read by the link test, after the second end is chosen.
     __builtin_prefetch(&S.Nodes[FirstEnd]);
     const int32_t SecondEnd = PickEndByDegree(S, S.SecondLinkWorld);
-    if (HasLink(S, SecondEnd, FirstEnd)) continue;
+    if (HasLink(S, SecondEnd, FirstEnd)) {
+      planned = false;
+      continue;
+    }
     RecordInterWorldLink(S, FirstEnd, SecondEnd);
     ++links;
   }

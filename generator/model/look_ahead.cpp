@@ -229,6 +229,11 @@ void LookAhead::AfterEvent(const NetworkState& S, int32_t event) {
   PlanAhead(S);
 }
 
+bool LookAhead::Planned(void (*run)(NetworkState&)) const {
+  const PlannedIteration& r = running_;
+  return r.Stage >= 0 && r.Step < r.Steps && kEventChain[r.After[r.Step].Event].Run == run;
+}
+
 void LookAhead::PlanAhead(const NetworkState& S) {
   constexpr int32_t D = kLookAheadIterations;
   while (open_ && size_ < D) {

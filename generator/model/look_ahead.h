@@ -47,6 +47,11 @@ class LookAhead {
   // calls are far enough apart for a stage's data to have arrived.
   void Advance(const NetworkState& S);
 
+  // Whether the next event of the running iteration is run (an event of the
+  // chain) and was planned, with at least its first stage run: the world
+  // records of all its planned choices are then already asked for.
+  bool Planned(void (*run)(NetworkState&)) const;
+
   // Events that took the draws planned for them, and all events seen.
   uint64_t EventsAsPlanned() const { return eventsAsPlanned_; }
   uint64_t Events() const { return events_; }
