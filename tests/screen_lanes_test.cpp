@@ -97,72 +97,89 @@ TEST(ScreenLanes, EveryKindScreensLikeOneAttemptAtATime) {
 }
 
 // The walk over a chunk against attempts worked one at a time (the screen,
-// then the neighbour records), in a world beyond 16-bit positions with hubs
-// (partial tags and side lists), on attempts aimed at neighbours, at
-// positions sharing their low 16 bits, and at random.
+// then the neighbour records), in worlds with hubs (partial tags and side
+// lists): one beyond 16-bit positions (tags that match may be other
+// positions) and one small enough for complete tags to answer alone, on
+// attempts aimed at neighbours, at positions sharing their low 16 bits, and
+// at random; with and without attempts screened ahead past the chunk, whose
+// Seeds aim at neighbours, so that a walk that tested them would stop early.
 TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
-  const uint32_t n = 150000;
-  const rux::AttemptScreen screen(n);
-  rux::InternalNeighbours N;
-  N.Activate(static_cast<int32_t>(n));
-  std::mt19937 random(17);
-  std::vector<std::pair<int32_t, int32_t>> links;
-  for (int i = 0; i < 40000; ++i) {
-    // One link in five has one of 60 hubs at an end.
-    const int32_t a = static_cast<int32_t>(random() % 5 == 0 ? random() % 60 : random() % n);
-    const int32_t b = static_cast<int32_t>(random() % n);
-    if (a == b) continue;
-    bool known = false;
-    for (int32_t q : N.Positions(a)) known |= q == b;
-    if (known) continue;
-    N.Add(a, b);
-    N.Add(b, a);
-    links.emplace_back(a, b);
-  }
-  // Seeds that locate member p first and put position q in the window.
-  auto aimed = [&](int32_t p, int32_t q, uint32_t* x) {
-    x[0] = static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(p)} * M) + M / 2) / n);
-    x[1] = static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(q + 2)} * M) + M / 2) / (n - 1));
-  };
-  const int32_t count = 256;
-  for (rux::SeedLanes lanes : {rux::SeedLanes::Plain, rux::SeedLanes::Sse2, rux::SeedLanes::Avx2}) {
-    int32_t found = 0;
-    for (int trial = 0; trial < 300; ++trial) {
-      std::vector<uint32_t> seeds(2 * count);
-      for (int32_t i = 0; i < count; ++i) {
-        const auto& [a, b] = links[random() % links.size()];
-        switch (random() % 8) {
-          case 0: aimed(a, b, &seeds[2 * i]); break;                                         // a hit
-          case 1: aimed(a, (b + 65536) % static_cast<int32_t>(n), &seeds[2 * i]); break;     // same low bits
-          case 2: aimed(static_cast<int32_t>(random() % 60), static_cast<int32_t>(random() % n), &seeds[2 * i]); break;
-          default:
-            seeds[2 * i] = static_cast<uint32_t>(random() % M);
-            seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
-        }
-        if (random() % 4000 == 0) seeds[2 * i] = 0;  // on an interval's edge: left to the exact rules
-      }
-      // Mostly misses, so that the walk goes deep into the chunk.
-      for (int32_t i = 0; i < count; ++i)
-        if (random() % 16 != 0 && i % 64 != 63) {
-          seeds[2 * i] = static_cast<uint32_t>(random() % M);
-          seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
-        }
-      int32_t expected = count;
-      std::vector<int32_t> wantFirst(count), wantLo(count);
-      for (int32_t i = 0; i < count && expected == count; ++i)
-        if (!screen.Screened(seeds[2 * i], seeds[2 * i + 1], wantFirst[i], wantLo[i]) ||
-            N.RecordWithin(wantFirst[i], wantLo[i]))
-          expected = i;
-      std::vector<int32_t> first(count), lo(count);
-      const int32_t got = rux::FirstOpenAttemptWith(lanes, screen, N, seeds.data(), count, first.data(), lo.data());
-      ASSERT_EQ(got, expected) << "lanes " << static_cast<int>(lanes) << " trial " << trial;
-      for (int32_t i = 0; i < got; ++i) {
-        ASSERT_EQ(first[i], wantFirst[i]) << "attempt " << i;
-        ASSERT_EQ(lo[i], wantLo[i]) << "attempt " << i;
-      }
-      found += got < count;
+  for (const uint32_t n : {150000u, 20000u}) {
+    const rux::AttemptScreen screen(n);
+    rux::InternalNeighbours N;
+    N.Activate(static_cast<int32_t>(n));
+    ASSERT_EQ(N.TagsExact(), n < 32768);
+    std::mt19937 random(17);
+    std::vector<std::pair<int32_t, int32_t>> links;
+    for (int i = 0; i < 40000; ++i) {
+      // One link in five has one of 60 hubs at an end.
+      const int32_t a = static_cast<int32_t>(random() % 5 == 0 ? random() % 60 : random() % n);
+      const int32_t b = static_cast<int32_t>(random() % n);
+      if (a == b) continue;
+      bool known = false;
+      for (int32_t q : N.Positions(a)) known |= q == b;
+      if (known) continue;
+      N.Add(a, b);
+      N.Add(b, a);
+      links.emplace_back(a, b);
     }
-    EXPECT_GT(found, 100) << "too few chunks end in a hit to compare";
+    // Seeds that locate member p first and put position q in the window.
+    auto aimed = [&](int32_t p, int32_t q, uint32_t* x) {
+      x[0] = static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(p)} * M) + M / 2) / n);
+      x[1] = static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(q + 2)} * M) + M / 2) / (n - 1));
+    };
+    const int32_t count = 256;
+    for (const int32_t ahead : {0, 32}) {
+      for (rux::SeedLanes lanes : {rux::SeedLanes::Plain, rux::SeedLanes::Sse2, rux::SeedLanes::Avx2}) {
+        int32_t found = 0;
+        for (int trial = 0; trial < 300; ++trial) {
+          std::vector<uint32_t> seeds(2 * (count + ahead));
+          for (int32_t i = 0; i < count; ++i) {
+            const auto& [a, b] = links[random() % links.size()];
+            switch (random() % 8) {
+              case 0: aimed(a, b, &seeds[2 * i]); break;                                      // a hit
+              case 1: aimed(a, (b + 65536) % static_cast<int32_t>(n), &seeds[2 * i]); break;  // same low bits
+              case 2:
+                aimed(static_cast<int32_t>(random() % 60), static_cast<int32_t>(random() % n), &seeds[2 * i]);
+                break;
+              default:
+                seeds[2 * i] = static_cast<uint32_t>(random() % M);
+                seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
+            }
+            if (random() % 4000 == 0) seeds[2 * i] = 0;  // on an interval's edge: left to the exact rules
+          }
+          // Mostly misses, so that the walk goes deep into the chunk.
+          for (int32_t i = 0; i < count; ++i)
+            if (random() % 16 != 0 && i % 64 != 63) {
+              seeds[2 * i] = static_cast<uint32_t>(random() % M);
+              seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
+            }
+          // Past the chunk: hits, and an attempt the screen stops at.
+          for (int32_t i = count; i < count + ahead; ++i) {
+            const auto& [a, b] = links[random() % links.size()];
+            aimed(a, b, &seeds[2 * i]);
+          }
+          if (ahead > 0) seeds[2 * (count + 3)] = 0;
+          int32_t expected = count;
+          std::vector<int32_t> wantFirst(count), wantLo(count);
+          for (int32_t i = 0; i < count && expected == count; ++i)
+            if (!screen.Screened(seeds[2 * i], seeds[2 * i + 1], wantFirst[i], wantLo[i]) ||
+                N.RecordWithin(wantFirst[i], wantLo[i]))
+              expected = i;
+          std::vector<int32_t> first(count + ahead), lo(count + ahead);
+          const int32_t got =
+              rux::FirstOpenAttemptWith(lanes, screen, N, seeds.data(), count, ahead, first.data(), lo.data());
+          ASSERT_EQ(got, expected) << "n " << n << " ahead " << ahead << " lanes " << static_cast<int>(lanes)
+                                   << " trial " << trial;
+          for (int32_t i = 0; i < got; ++i) {
+            ASSERT_EQ(first[i], wantFirst[i]) << "attempt " << i;
+            ASSERT_EQ(lo[i], wantLo[i]) << "attempt " << i;
+          }
+          found += got < count;
+        }
+        EXPECT_GT(found, 100) << "too few chunks end in a hit to compare";
+      }
+    }
   }
 }
 
