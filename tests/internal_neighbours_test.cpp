@@ -10,33 +10,80 @@
 namespace {
 
 // The window question against a plain scan, for a member whose neighbours
-// fit in its record and one with a side list, while links come and go and
-// the world grows (which coarsens the side list's map).
+// fit in its record and ones with side lists (fences at strides of 16 and,
+// past 240 entries, of 32 and 64), while links come and go and the world
+// grows.
 TEST(InternalNeighbours, AnswersTheWindowQuestionLikeAScan) {
   std::mt19937 random(7);
-  for (int trial = 0; trial < 40; ++trial) {
-    rux::InternalNeighbours N;
-    int32_t members = 20;
-    N.Activate(members);
-    std::vector<int32_t> held;
-    const int wanted = trial % 2 == 0 ? 12 : 60;  // below and above the record's slots
-    for (int step = 0; step < 150; ++step) {
-      for (int grow = static_cast<int>(random() % 40); grow > 0; --grow, ++members) N.AppendMember();
-      const int32_t q = 1 + static_cast<int32_t>(random() % (members - 1));
-      const auto at = std::find(held.begin(), held.end(), q);
-      if (at == held.end() && static_cast<int>(held.size()) < wanted) {
-        N.Add(0, q);
-        held.push_back(q);
-      } else if (at != held.end() && random() % 3 == 0) {
-        N.Remove(0, q);
-        held.erase(at);
+  struct Case {
+    int wanted;  // the most neighbours member 0 holds
+    int trials;
+  } cases[] = {{12, 20}, {60, 20}, {700, 3}};
+  for (const Case& c : cases)
+    for (int trial = 0; trial < c.trials; ++trial) {
+      rux::InternalNeighbours N;
+      int32_t members = 20;
+      N.Activate(members);
+      std::vector<int32_t> held;
+      std::vector<bool> isHeld(members);
+      for (int step = 0; step < 150; ++step) {
+        for (int grow = static_cast<int>(random() % 40); grow > 0; --grow, ++members) {
+          N.AppendMember();
+          isHeld.push_back(false);
+        }
+        for (int change = 0; change < 1 + c.wanted / 60; ++change) {
+          const int32_t q = 1 + static_cast<int32_t>(random() % (members - 1));
+          if (!isHeld[q] && static_cast<int>(held.size()) < c.wanted) {
+            N.Add(0, q);
+            held.push_back(q);
+            isHeld[q] = true;
+          } else if (isHeld[q] && random() % 3 == 0) {
+            N.Remove(0, q);
+            held.erase(std::find(held.begin(), held.end(), q));
+            isHeld[q] = false;
+          }
+        }
+        for (int32_t lo = -rux::kWindow; lo <= members; ++lo) {
+          bool expected = false;
+          for (int32_t p = std::max(lo, 0); p < std::min(lo + rux::kWindow, members); ++p) expected = expected || isHeld[p];
+          ASSERT_EQ(N.AnyWithin(0, lo), expected)
+              << "wanted " << c.wanted << " trial " << trial << " step " << step << " lo " << lo;
+          ASSERT_EQ(N.RecordWithin(0, lo), expected) << "record, wanted " << c.wanted << " step " << step << " lo " << lo;
+        }
       }
-      for (int32_t lo = -rux::kWindow; lo <= members; ++lo) {
-        bool expected = false;
-        for (int32_t p : held) expected |= p >= lo && p < lo + rux::kWindow;
-        ASSERT_EQ(N.AnyWithin(0, lo), expected) << "trial " << trial << " step " << step << " lo " << lo;
+      if (c.wanted > 240) {
+        EXPECT_GT(held.size(), 480u) << "the list must reach a stride of 64";
       }
     }
+}
+
+// A side list that empties and fills again.
+TEST(InternalNeighbours, ASideListAnswersAsItEmptiesAndFillsAgain) {
+  rux::InternalNeighbours N;
+  const int32_t members = 400;
+  N.Activate(members);
+  std::vector<int32_t> held;
+  auto check = [&] {
+    for (int32_t lo = -rux::kWindow; lo <= members; ++lo) {
+      bool expected = false;
+      for (int32_t p : held) expected |= p >= lo && p < lo + rux::kWindow;
+      ASSERT_EQ(N.RecordWithin(0, lo), expected) << held.size() << " neighbours, lo " << lo;
+    }
+  };
+  for (int32_t q = 1; q <= 40; ++q) {
+    N.Add(0, 9 * q);
+    held.push_back(9 * q);
+  }
+  check();
+  while (!held.empty()) {
+    N.Remove(0, held.back());
+    held.pop_back();
+    check();
+  }
+  for (int32_t q : {399, 1, 200}) {
+    N.Add(0, q);
+    held.push_back(q);
+    check();
   }
 }
 
