@@ -2,6 +2,7 @@
 // sizes across the range it screens and on Seeds at the edges of its tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -101,8 +102,10 @@ TEST(ScreenLanes, EveryKindScreensLikeOneAttemptAtATime) {
 // lists): one beyond 16-bit positions (tags that match may be other
 // positions) and one small enough for complete tags to answer alone, on
 // attempts aimed at neighbours, at positions sharing their low 16 bits, and
-// at random; with and without attempts screened ahead past the chunk, whose
-// Seeds aim at neighbours, so that a walk that tested them would stop early.
+// at random, and chunks of attempts all aimed near hubs' neighbours (nearly
+// all of which read full records and side lists); with and without attempts screened ahead
+// past the chunk, whose Seeds aim at neighbours, so that a walk that tested
+// them would stop early.
 TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
   for (const uint32_t n : {150000u, 20000u}) {
     const rux::AttemptScreen screen(n);
@@ -126,7 +129,9 @@ TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
     // Seeds that locate member p first and put position q in the window.
     auto aimed = [&](int32_t p, int32_t q, uint32_t* x) {
       x[0] = static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(p)} * M) + M / 2) / n);
-      x[1] = static_cast<uint32_t>(((uint64_t{static_cast<uint32_t>(q + 2)} * M) + M / 2) / (n - 1));
+      // A Seed is below M: windows at the world's last positions take the top Seed.
+      x[1] = static_cast<uint32_t>(
+          std::min<uint64_t>(((uint64_t{static_cast<uint32_t>(q + 2)} * M) + M / 2) / (n - 1), M - 1));
     };
     const int32_t count = 256;
     for (const int32_t ahead : {0, 32}) {
@@ -134,14 +139,22 @@ TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
         int32_t found = 0;
         for (int trial = 0; trial < 300; ++trial) {
           std::vector<uint32_t> seeds(2 * (count + ahead));
+          const bool hubs = trial % 4 == 0;
           for (int32_t i = 0; i < count; ++i) {
             const auto& [a, b] = links[random() % links.size()];
-            switch (random() % 8) {
+            switch (hubs ? 3 : random() % 8) {
               case 0: aimed(a, b, &seeds[2 * i]); break;                                      // a hit
               case 1: aimed(a, (b + 65536) % static_cast<int32_t>(n), &seeds[2 * i]); break;  // same low bits
               case 2:
                 aimed(static_cast<int32_t>(random() % 60), static_cast<int32_t>(random() % n), &seeds[2 * i]);
                 break;
+              case 3: {  // a hub, near one of its neighbours: a hit now and then, mostly misses to settle
+                const int32_t h = static_cast<int32_t>(random() % 60);
+                const std::vector<int32_t> near = N.Positions(h);
+                const int32_t q = near[random() % near.size()] + static_cast<int32_t>(random() % 81) - 40;
+                aimed(h, std::min(std::max(q, 0), static_cast<int32_t>(n) - 5), &seeds[2 * i]);
+                break;
+              }
               default:
                 seeds[2 * i] = static_cast<uint32_t>(random() % M);
                 seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
@@ -149,7 +162,7 @@ TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
             if (random() % 4000 == 0) seeds[2 * i] = 0;  // on an interval's edge: left to the exact rules
           }
           // Mostly misses, so that the walk goes deep into the chunk.
-          for (int32_t i = 0; i < count; ++i)
+          for (int32_t i = 0; i < count && !hubs; ++i)
             if (random() % 16 != 0 && i % 64 != 63) {
               seeds[2 * i] = static_cast<uint32_t>(random() % M);
               seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);

@@ -36,10 +36,10 @@ RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int
   const bool records = W.Neighbours.Active();
   DrawBuffer& draws = S.SearchDraws;
   draws.MoveTo(S.Stream);
-  // With records, each chunk's walk screens kScreenBatch attempts into the
+  // With records, each chunk's walk screens kWalkLead attempts into the
   // next chunk, so that their tags are on their way when it starts.
-  const int32_t ahead = records ? kScreenBatch : 0;
-  int32_t first[kSearchChunk + kScreenBatch], lo[kSearchChunk + kScreenBatch];
+  const int32_t ahead = records ? kWalkLead : 0;
+  int32_t first[kSearchChunk + kWalkLead], lo[kSearchChunk + kWalkLead];
   uint32_t lastMissSeed = 0;
   bool missed = false;
   for (int chunk = kFirstSearchChunk;; chunk = std::min(4 * chunk, kSearchChunk)) {

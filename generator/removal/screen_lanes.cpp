@@ -202,7 +202,7 @@ __attribute__((target("avx2"))) int32_t FirstOpenAvx2(const AttemptScreen& scree
     }
     screened += kScreenGroup;
   };
-  while (!stopped && screened < limit && screened < kScreenBatch) screenGroup();
+  while (!stopped && screened < limit && screened < kWalkLead) screenGroup();
   for (int32_t i = 0; i < open; ++i) {
     if (i % kScreenGroup == 0 && !stopped && screened < limit) screenGroup();
     const NeighbourTags& t = tags[first[i]];

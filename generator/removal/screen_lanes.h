@@ -36,7 +36,7 @@ int32_t ScreenSeeds(const AttemptScreen& screen, const uint32_t* seeds, int32_t 
 // The first of attempts 0 .. count-1 (count a multiple of kScreenGroup) that
 // the screen leaves to the exact rules or whose first end has an internal
 // neighbour in its window (by N's tags, then its full record where the tags
-// leave it open), or count. The attempts are screened kScreenBatch ahead of
+// leave it open), or count. The attempts are screened kWalkLead ahead of
 // the tests, so that their tags are on their way when they are tested. Every
 // attempt before the returned one gets first[i] and lo[i] as Screened gives
 // them. Where ahead (a multiple of kScreenGroup) is given, seeds hold the
