@@ -103,9 +103,9 @@ TEST(ScreenLanes, EveryKindScreensLikeOneAttemptAtATime) {
 // positions) and one small enough for complete tags to answer alone, on
 // attempts aimed at neighbours, at positions sharing their low 16 bits, and
 // at random, and chunks of attempts all aimed near hubs' neighbours (nearly
-// all of which read full records and side lists); with and without attempts screened ahead
-// past the chunk, whose Seeds aim at neighbours, so that a walk that tested
-// them would stop early.
+// all of which read full records and side lists); with and without attempts
+// screened ahead past the chunk, whose Seeds aim at neighbours, so that a
+// walk that tested them would stop early.
 TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
   for (const uint32_t n : {150000u, 20000u}) {
     const rux::AttemptScreen screen(n);
