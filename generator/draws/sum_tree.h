@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "state/large_blocks.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -43,8 +45,10 @@ struct LineAlignedAllocator {
   bool operator!=(const LineAlignedAllocator<U>&) const { return false; }
 };
 
-// Values as a tree reads them: 32-bit, starting on a cache line.
-using TreeValues = std::vector<int32_t, LineAlignedAllocator<int32_t>>;
+// Values as a tree reads them: 32-bit, starting on a cache line; a large
+// world's, read at random by every degree-weighted choice, in huge pages
+// where the system gives them.
+using TreeValues = std::vector<int32_t, LargeBlockAllocator<int32_t, 64>>;
 
 // Every call names the values (values[0 .. Size() - 1], the same array each
 // time); the values themselves are the caller's to change, before Add.

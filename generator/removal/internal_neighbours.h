@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "state/large_blocks.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -347,8 +349,10 @@ class InternalNeighbours {
   // Positions per bit of partial tags' maps: 2^tagShift, at least 8, so
   // that a window of kWindow positions touches at most two bits.
   int32_t tagShift_ = 3;
-  std::vector<NeighbourRecord> records_;
-  std::vector<NeighbourTags> tags_;
+  // Read at random by every search attempt (96 bytes per member, tens of
+  // megabytes in a large world): in huge pages where the system gives them.
+  std::vector<NeighbourRecord, LargeBlockAllocator<NeighbourRecord>> records_;
+  std::vector<NeighbourTags, LargeBlockAllocator<NeighbourTags>> tags_;
   std::vector<std::vector<int32_t>> overflow_;
 };
 

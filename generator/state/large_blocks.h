@@ -1,5 +1,5 @@
-// Storage for the state's big arrays: the node records and the link store's
-// chunks. Every event reads records and lists at random across hundreds of
+// Storage for the state's big arrays: the node records, the link store's
+// chunks, and a large world's degrees and neighbour records. Every event reads records and lists at random across hundreds of
 // megabytes, so at 10^6 nodes and more much of its time is address
 // translation; on Linux a block of 2 MB or more is mapped on a 2 MB boundary
 // and marked for transparent huge pages (where the system runs them in
@@ -23,22 +23,29 @@ struct LargeBlockDeleter {
   void operator()(void* block) const noexcept { ReleaseLarge(block, Bytes, alignof(std::max_align_t)); }
 };
 
-// A std::vector's allocator that takes its storage from AllocateLarge.
-template <typename T>
+// A std::vector's allocator that takes its storage from AllocateLarge, on a
+// boundary of Align bytes at least (a cache line, say, for arrays read by
+// the line).
+template <typename T, size_t Align = alignof(T)>
 struct LargeBlockAllocator {
   using value_type = T;
+  static constexpr size_t kAlign = Align > alignof(T) ? Align : alignof(T);
+  template <typename U>
+  struct rebind {
+    using other = LargeBlockAllocator<U, Align>;
+  };
   LargeBlockAllocator() = default;
   template <typename U>
-  LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+  LargeBlockAllocator(const LargeBlockAllocator<U, Align>&) {}
   T* allocate(size_t n) {
     if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
-    return static_cast<T*>(AllocateLarge(n * sizeof(T), alignof(T)));
+    return static_cast<T*>(AllocateLarge(n * sizeof(T), kAlign));
   }
-  void deallocate(T* p, size_t n) noexcept { ReleaseLarge(p, n * sizeof(T), alignof(T)); }
+  void deallocate(T* p, size_t n) noexcept { ReleaseLarge(p, n * sizeof(T), kAlign); }
   template <typename U>
-  bool operator==(const LargeBlockAllocator<U>&) const { return true; }
+  bool operator==(const LargeBlockAllocator<U, Align>&) const { return true; }
   template <typename U>
-  bool operator!=(const LargeBlockAllocator<U>&) const { return false; }
+  bool operator!=(const LargeBlockAllocator<U, Align>&) const { return false; }
 };
 
 }  // namespace rux
