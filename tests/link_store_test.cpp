@@ -76,6 +76,39 @@ TEST(LinkStore, ShrunkListsFreeTheirLargerBlocks) {
   EXPECT_EQ(Entries(store, a), (List{197, 198, 199}));
 }
 
+// A class without free blocks of its own cuts its blocks from larger free
+// ones: the blocks a long list left behind hold many short lists before the
+// store holds a byte more, and every list keeps its own entries.
+TEST(LinkStore, ShortListsAreCutFromLargerFreeBlocks) {
+  rux::LinkStore store;
+  rux::NodeRecord hub;
+  for (int32_t e = 0; e < 300; ++e) store.Append(hub, e);
+  for (int32_t e = 0; e < 300; ++e) store.Erase(hub, e);
+  const size_t held = store.BytesHeld(), freeEntries = store.FreeBytes() / 4;
+  // Lists of 1 to 8 entries, until their blocks fill three quarters of the
+  // free entries.
+  std::vector<rux::NodeRecord> nodes;
+  nodes.reserve(freeEntries);
+  std::vector<List> plain;
+  for (size_t inBlocks = 0, v = 0;; ++v) {
+    const int32_t length = static_cast<int32_t>(v % 8) + 1;
+    const size_t capacity = static_cast<size_t>(rux::LinkStore::Capacity(rux::LinkStore::ClassOf(length)));
+    if (4 * (inBlocks + capacity) > 3 * freeEntries) break;
+    inBlocks += capacity;
+    nodes.emplace_back();
+    plain.emplace_back();
+    for (int32_t e = 0; e < length; ++e) {
+      store.Append(nodes.back(), static_cast<int32_t>(v) * 10 + e);
+      plain.back().push_back(static_cast<int32_t>(v) * 10 + e);
+    }
+  }
+  ASSERT_GT(nodes.size(), 100u);
+  EXPECT_EQ(store.BytesHeld(), held);
+  for (int32_t e = 0; e < 300; ++e) store.Append(hub, e);
+  for (int32_t e = 0; e < 300; ++e) ASSERT_EQ(store.Entries(hub)[e], e);
+  for (size_t v = 0; v < nodes.size(); ++v) ASSERT_EQ(Entries(store, nodes[v]), plain[v]) << v;
+}
+
 // The class of a list is the smallest that holds it: at each capacity and
 // one entry past it, and beyond the table of short lengths.
 TEST(LinkStore, ClassOfIsTheSmallestClassThatHolds) {

@@ -13,6 +13,11 @@ namespace {
 constexpr size_t kFirstChunk = size_t{1} << 10;
 constexpr size_t kLargestChunk = size_t{1} << LinkStore::kOffsetBits;
 
+// Free blocks up to this capacity are cut for smaller classes; all of them
+// lie inside ordinary chunks, so a reference plus an offset inside the block
+// stays a reference into the same chunk.
+constexpr size_t kLargestCut = kLargestChunk / 4;
+
 // What an empty list's reference points at.
 int32_t gNoEntries[1] = {0};
 
@@ -58,9 +63,12 @@ void LinkStore::Move(NodeRecord& x, uint8_t from, uint8_t to) {
 uint32_t LinkStore::Take(uint8_t c) {
   if (const uint32_t block = freeBlocks_[c]) {
     std::memcpy(&freeBlocks_[c], At(block), sizeof(uint32_t));
+    if (freeBlocks_[c] == 0) freeClasses_[c / 64] &= ~(uint64_t{1} << (c % 64));
     return block;
   }
   const size_t capacity = static_cast<size_t>(Capacity(c));
+  if (capacity <= kLargestCut)
+    if (const uint32_t block = CutFromLarger(c)) return block;
   if (capacity > kLargestChunk / 4) {
     // A block this large is a chunk of its own.
     NewChunk(capacity);
@@ -75,6 +83,34 @@ uint32_t LinkStore::Take(uint8_t c) {
   }
   const uint32_t block = (chunkSlot_ << kOffsetBits) | static_cast<uint32_t>(chunkUsed_);
   chunkUsed_ += capacity;
+  return block;
+}
+
+uint32_t LinkStore::CutFromLarger(uint8_t c) {
+  // The smallest class with a free block that leaves at least a block of
+  // the smallest class over.
+  int k = c + 1;
+  if (Capacity(static_cast<uint8_t>(k)) - Capacity(c) < Capacity(0)) ++k;
+  for (; k < ListCapacities::kClasses; k = (k / 64 + 1) * 64) {
+    const uint64_t above = freeClasses_[k / 64] >> (k % 64);
+    if (above != 0) {
+      k += __builtin_ctzll(above);
+      break;
+    }
+  }
+  if (k >= ListCapacities::kClasses || static_cast<size_t>(Capacity(static_cast<uint8_t>(k))) > kLargestCut) return 0;
+  const uint32_t block = Take(static_cast<uint8_t>(k));
+  // The rest of the block goes back as free blocks of the largest classes
+  // that fit, largest first; a single entry left over stays unused.
+  int32_t rest = Capacity(static_cast<uint8_t>(k)) - Capacity(c);
+  uint32_t at = block + static_cast<uint32_t>(Capacity(c));
+  int j = k - 1;
+  while (rest >= Capacity(0)) {
+    while (Capacity(static_cast<uint8_t>(j)) > rest) --j;
+    Give(at, static_cast<uint8_t>(j));
+    at += static_cast<uint32_t>(Capacity(static_cast<uint8_t>(j)));
+    rest -= Capacity(static_cast<uint8_t>(j));
+  }
   return block;
 }
 
@@ -109,6 +145,7 @@ size_t LinkStore::FreeBytes() const {
 void LinkStore::Give(uint32_t block, uint8_t c) {
   std::memcpy(At(block), &freeBlocks_[c], sizeof(uint32_t));
   freeBlocks_[c] = block;
+  freeClasses_[c / 64] |= uint64_t{1} << (c % 64);
 }
 
 }  // namespace rux

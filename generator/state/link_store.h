@@ -3,7 +3,10 @@
 // list of freed blocks for reuse. A node's list is one block (no heap block of
 // its own), an added link costs no allocation unless the block is full, and
 // the space held stays within about an eighth above the 4 bytes each link end
-// needs. A list's class follows from its length alone (the smallest class
+// needs. A class without a free block of its own is cut from the smallest
+// larger free block before a chunk is carved further: the oldest nodes grow
+// together through the middle classes and leave their blocks there, which the
+// young nodes' short lists then take up. A list's class follows from its length alone (the smallest class
 // that holds it), so the node record keeps neither the class nor a pointer:
 // a 32-bit reference names the block.
 #pragma once
@@ -114,6 +117,7 @@ class LinkStore {
   void Grow(NodeRecord& x);
   void Move(NodeRecord& x, uint8_t from, uint8_t to);
   uint32_t Take(uint8_t c);
+  uint32_t CutFromLarger(uint8_t c);
   void NewChunk(size_t entries);
   void Give(uint32_t block, uint8_t c);
 
@@ -125,6 +129,8 @@ class LinkStore {
   uint32_t chunkSlot_ = 0;  // the slot of the chunk blocks are carved from now
   size_t chunkUsed_ = 0, chunkSize_ = 0;
   std::vector<uint32_t> freeBlocks_;  // first free block of each class, 0 for none
+  // Bit c set while class c has a free block.
+  uint64_t freeClasses_[(ListCapacities::kClasses + 63) / 64] = {};
   size_t bytesHeld_ = 0;
 };
 
