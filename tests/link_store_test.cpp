@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <new>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "state/large_blocks.h"
 #include "state/link_store.h"
+#include "state/member_array.h"
 #include "state/network_state.h"
 
 namespace {
@@ -170,6 +172,25 @@ TEST(LinkStore, AddAndRemoveLinkKeepBothEndsInOrder) {
   rux::AddLink(S, 1, 5);
   EXPECT_EQ(rux::LinksOf(S, 1).ToVector(), List{5});
   EXPECT_EQ(rux::LinksOf(S, 5).ToVector(), List{1});
+}
+
+// A world's member list grows to the next capacity class, not by doubling:
+// its entries stay in order through the heap's blocks and into blocks of its
+// own that start on a cache line, and a moved list keeps them.
+TEST(MemberArray, GrowsByClassesAndKeepsItsEntries) {
+  rux::MemberArray a;
+  for (int32_t v = 0; v < 5000; ++v) {
+    rux::AppendToArray(a, 3 * v);
+    ASSERT_EQ(a.capacity(), static_cast<size_t>(rux::LinkStore::Capacity(rux::LinkStore::ClassOf(a.size())))) << v;
+    if (a.size() > rux::MemberArray::kLongestInHeap) {
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(a.data()) % 64, 0u) << v;
+    }
+  }
+  rux::MemberArray b = std::move(a);
+  EXPECT_TRUE(a.empty());
+  ASSERT_EQ(b.size(), 5000u);
+  for (int32_t v = 0; v < 5000; ++v) ASSERT_EQ(b[v], 3 * v) << v;
+  EXPECT_EQ(b.back(), 3 * 4999);
 }
 
 // The big arrays' storage: small and large blocks keep the alignment their

@@ -13,11 +13,6 @@ namespace {
 constexpr size_t kFirstChunk = size_t{1} << 10;
 constexpr size_t kLargestChunk = size_t{1} << LinkStore::kOffsetBits;
 
-// Free blocks up to this capacity are cut for smaller classes; all of them
-// lie inside ordinary chunks, so a reference plus an offset inside the block
-// stays a reference into the same chunk.
-constexpr size_t kLargestCut = kLargestChunk / 4;
-
 // What an empty list's reference points at.
 int32_t gNoEntries[1] = {0};
 

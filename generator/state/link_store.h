@@ -94,9 +94,9 @@ class LinkStore {
   // Blocks of class c that wait in its free list (a walk of the list).
   size_t FreeBlocks(uint8_t c) const;
 
-  static int32_t Capacity(uint8_t c) { return kListCapacities.Values[c]; }
+  static constexpr int32_t Capacity(uint8_t c) { return kListCapacities.Values[c]; }
   // The class of the block of a list of n >= 1 entries.
-  static uint8_t ClassOf(uint32_t n) {
+  static constexpr uint8_t ClassOf(uint32_t n) {
     if (n <= static_cast<uint32_t>(ListCapacities::kTabled)) return kListCapacities.ClassOfSize[n];
     uint8_t c = kListCapacities.ClassOfSize[ListCapacities::kTabled];
     while (static_cast<uint32_t>(Capacity(c)) < n) ++c;
@@ -109,6 +109,10 @@ class LinkStore {
   static constexpr int kOffsetBits = 20;
   static constexpr uint32_t kOffsetMask = (uint32_t{1} << kOffsetBits) - 1;
   static constexpr size_t kSlots = size_t{1} << (32 - kOffsetBits);
+  // Free blocks up to this capacity are cut for smaller classes; all of them
+  // lie inside ordinary chunks, so a reference plus an offset inside the
+  // block stays a reference into the same chunk.
+  static constexpr size_t kLargestCut = (size_t{1} << kOffsetBits) / 4;
 
  private:
   int32_t* At(uint32_t ref) const { return slots_[ref >> kOffsetBits] + (ref & kOffsetMask); }

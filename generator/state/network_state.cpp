@@ -109,8 +109,8 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v, int32_t Degree) {
   WorldRecord& W = S.WorldTable[w];
   NodeRecord& x = S.Nodes[v];
   const int32_t pos = W.MemberCount();
-  W.Members.push_back(v);
-  W.MemberDegrees.push_back(Degree);
+  AppendToArray(W.Members, v);
+  AppendToArray(W.MemberDegrees, Degree);
   if (W.MemberCount() > kScanMembers)
     // The first member past the scanned size brings in the trees of all.
     while (W.DegreeSums.Size() <= pos) W.DegreeSums.PushBack(W.MemberDegrees.data());

@@ -9,6 +9,7 @@
 #include "draws/sum_tree.h"
 #include "removal/internal_neighbours.h"
 #include "state/link_store.h"
+#include "state/member_array.h"
 #include "tuning.h"
 #include <rux/rux.h>
 
@@ -18,7 +19,8 @@ struct TeamSearch;
 class LookAhead;
 
 // The fields every choice in the world reads come first, in one cache line:
-// the total, the linked members, and where the members and their degrees are.
+// the total, the linked members, where the members and their degrees are, and
+// the inter-world counts.
 struct alignas(64) WorldRecord {
   // Sum of the members' degrees, inter-world links included; a stored counter
   // that every event keeps up to date.
@@ -27,8 +29,9 @@ struct alignas(64) WorldRecord {
   // Members in joining order, and their Degree in the same order: a small
   // world answers a degree-weighted choice by one pass over this contiguous
   // array, where a tree descent would wait on one cache miss per level.
-  std::vector<int32_t> Members;
-  TreeValues MemberDegrees;
+  // Short ones are blocks of the state's link store (state/member_array.h).
+  MemberArray Members;
+  MemberArray MemberDegrees;
   int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
   int64_t Pickable = 0;         // members an inter-world link end can be drawn from
   // The sums above MemberDegrees in a tree of prefix sums of the members'
@@ -42,6 +45,7 @@ struct alignas(64) WorldRecord {
 
   int32_t MemberCount() const { return static_cast<int32_t>(Members.size()); }
 };
+static_assert(sizeof(WorldRecord) == 192, "three cache lines per world");
 
 // Units of work between two polls of the caller's StopQuery: an attempt in a
 // long search counts 1, a growth iteration 16.
