@@ -58,7 +58,11 @@ void LinkStore::Move(NodeRecord& x, uint8_t from, uint8_t to) {
 uint32_t LinkStore::Take(uint8_t c) {
   if (const uint32_t block = freeBlocks_[c]) {
     std::memcpy(&freeBlocks_[c], At(block), sizeof(uint32_t));
-    if (freeBlocks_[c] == 0) freeClasses_[c / 64] &= ~(uint64_t{1} << (c % 64));
+    if (freeBlocks_[c] == 0)
+      freeClasses_[c / 64] &= ~(uint64_t{1} << (c % 64));
+    else
+      // The next list of this class reads the next block's link first.
+      __builtin_prefetch(At(freeBlocks_[c]));
     return block;
   }
   const size_t capacity = static_cast<size_t>(Capacity(c));
