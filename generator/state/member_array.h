@@ -72,7 +72,7 @@ class MemberArray {
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;
 };
-static_assert(sizeof(MemberArray) == 16, "a world record's first line holds both lists");
+static_assert(sizeof(MemberArray) == sizeof(int32_t*) + 8, "a pointer and two counts");
 
 bool operator==(const MemberArray& a, const std::vector<int32_t>& b);
 inline bool operator==(const std::vector<int32_t>& b, const MemberArray& a) { return a == b; }

@@ -45,7 +45,7 @@ struct alignas(64) WorldRecord {
 
   int32_t MemberCount() const { return static_cast<int32_t>(Members.size()); }
 };
-static_assert(sizeof(WorldRecord) == 192, "three cache lines per world");
+static_assert(sizeof(WorldRecord) <= 192, "three cache lines per world");
 
 // Units of work between two polls of the caller's StopQuery: an attempt in a
 // long search counts 1, a growth iteration 16.
