@@ -10,9 +10,9 @@
 namespace {
 
 // The window question against a plain scan, for a member whose neighbours
-// fit in its record and ones with side lists (fences at strides of 16 and,
-// past 240 entries, of 32 and 64), while links come and go and the world
-// grows.
+// fit in its record and ones with side lists (one of them past 480 entries),
+// while links come and go and the world grows (which coarsens the side
+// list's map).
 TEST(InternalNeighbours, AnswersTheWindowQuestionLikeAScan) {
   std::mt19937 random(7);
   struct Case {
@@ -52,7 +52,7 @@ TEST(InternalNeighbours, AnswersTheWindowQuestionLikeAScan) {
         }
       }
       if (c.wanted > 240) {
-        EXPECT_GT(held.size(), 480u) << "the list must reach a stride of 64";
+        EXPECT_GT(held.size(), 480u) << "the side list must grow long";
       }
     }
 }

@@ -69,9 +69,9 @@ inline bool AnySlotWithin(const NeighbourRecord& r, int32_t lo) {
 // with other high bits, and the full record then decides. Unused tags repeat
 // a neighbour's, which matches no new window, or hold kNoTag when the member
 // has no neighbours. A member with more neighbours (partial tags) keeps a
-// map of kTagBuckets bits in its tags instead, one per run of 2^TagShift
-// positions, set where it has a neighbour, so that most of its windows are
-// ruled out without its full record.
+// map of kTagBuckets bits in its tags instead, one per run of positions as
+// the side list's map does, so that most of its windows are ruled out
+// without its full record.
 constexpr int kTags = 15;
 constexpr int32_t kTagBuckets = 16 * kTags;
 constexpr uint16_t kTagsComplete = 0xFFFF, kTagsPartial = 0, kNoTag = 0x8000;
@@ -115,42 +115,11 @@ inline bool TagMapMayHold(const NeighbourTags& t, int32_t shift, int32_t lo) {
 }
 
 // A member with more internal neighbours than slots keeps them in a sorted
-// side list; its record then holds the list's index (slot 0) and up to
-// kFences fences (slots 1 .. 15): the list's entries at 0, s, 2s, ..., with
-// the stride s the least of 16, 32, 64, ... for which they cover the list,
-// and kNoFence after the last. The fences tell which run of s entries the
-// window's first neighbour can be in, or answer alone when a fence lies in
-// the window or the window lies below the list: a window is answered from
-// the record and at most one run of the list (one or two cache lines at a
-// stride of 16), where a search of the whole list read a line per step.
-constexpr int kFences = kSlots - 1;
-constexpr int32_t kNoFence = INT32_MAX;
-constexpr int32_t kLeastStride = 16;
-
-// The fences' stride for a side list of length entries.
-inline int32_t FenceStride(size_t length) {
-  int32_t stride = kLeastStride;
-  while (length > static_cast<size_t>(kFences) * stride) stride *= 2;
-  return stride;
-}
-
-// How many of r's slots hold at most lo: for a record with a side list, one
-// more than the fences at most lo (slot 0, the list's index, is negative).
-inline int32_t SlotsAtMost(const NeighbourRecord& r, int32_t lo) {
-#if defined(__SSE2__)
-  const __m128i low = _mm_set1_epi32(lo);
-  int above = 0;
-  for (int k = 0; k < kSlots; k += 4) {
-    const __m128i slots = _mm_load_si128(reinterpret_cast<const __m128i*>(r.Slot + k));
-    above |= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(slots, low))) << k;
-  }
-  return kSlots - __builtin_popcount(static_cast<unsigned>(above));
-#else
-  int32_t count = 0;
-  for (int k = 0; k < kSlots; ++k) count += r.Slot[k] <= lo;
-  return count;
-#endif
-}
+// side list; its record then holds the list's index (slot 0) and a map of
+// kBuckets bits (slots 1 .. 15), one per run of 2^shift positions, set where
+// the list holds a position. The window touches at most two runs, so the map
+// rules out most windows before the list is read.
+constexpr int32_t kBuckets = 32 * (kSlots - 1);
 
 class InternalNeighbours {
  public:
@@ -161,6 +130,7 @@ class InternalNeighbours {
     active_ = true;
     records_.assign(static_cast<size_t>(n), EmptyRecord());
     tags_.assign(static_cast<size_t>(n), EmptyTags());
+    while ((n >> shift_) >= kBuckets) ++shift_;
     while ((n >> tagShift_) >= kTagBuckets) ++tagShift_;
   }
 
@@ -168,6 +138,11 @@ class InternalNeighbours {
   void AppendMember() {
     records_.push_back(EmptyRecord());
     tags_.push_back(EmptyTags());
+    if ((static_cast<int32_t>(records_.size()) >> shift_) >= kBuckets) {
+      ++shift_;
+      for (NeighbourRecord& r : records_)
+        if (IsOverflow(r)) RebuildMap(r);
+    }
     if ((static_cast<int32_t>(tags_.size()) >> tagShift_) >= kTagBuckets) {
       ++tagShift_;
       for (int32_t p = 0; p < static_cast<int32_t>(tags_.size()); ++p)
@@ -231,18 +206,12 @@ class InternalNeighbours {
     const NeighbourRecord& r = records_[p];
     if (!IsOverflow(r)) return AnySlotWithin(r, lo);
     const int32_t hi = lo + kWindow - 1;
-    // The fences at most lo, counted; the next fence, if any, lies above lo.
-    const int32_t fences = SlotsAtMost(r, lo) - 1;
-    if (fences < kFences && r.Slot[1 + fences] <= hi) return true;
-    if (fences == 0) return false;  // the window lies below the list
-    // The first entry above lo is in the run after the last fence at most
-    // lo, or is the next fence, which lies above the window.
+    if (hi < 0) return false;
+    const int32_t first = std::max(lo, 0) >> shift_, last = std::min(hi >> shift_, kBuckets - 1);
+    if (!Bucket(r, first) && !Bucket(r, last)) return false;
     const std::vector<int32_t>& list = overflow_[r.Slot[0] - kOverflowBase];
-    const int32_t stride = FenceStride(list.size());
-    const int32_t* run = list.data() + static_cast<size_t>(fences - 1) * stride;
-    const int32_t* end = list.data() + std::min(list.size(), static_cast<size_t>(fences) * stride);
-    const int32_t* it = std::lower_bound(run, end, lo);
-    return it != end && *it <= hi;
+    const auto it = std::lower_bound(list.begin(), list.end(), lo);
+    return it != list.end() && *it <= hi;
   }
 
   // The internal neighbour positions of member p, in no particular order.
@@ -279,7 +248,7 @@ class InternalNeighbours {
     if (IsOverflow(r)) {
       std::vector<int32_t>& list = List(r);
       list.insert(std::lower_bound(list.begin(), list.end(), q), q);
-      SetFences(r);
+      SetBucket(r, q >> shift_, true);
       return;
     }
     for (int32_t& slot : r.Slot)
@@ -292,14 +261,16 @@ class InternalNeighbours {
     std::sort(list.begin(), list.end());
     r.Slot[0] = kOverflowBase + static_cast<int32_t>(overflow_.size());
     overflow_.push_back(std::move(list));
-    SetFences(r);
+    RebuildMap(r);
   }
 
   void RemoveFromRecord(NeighbourRecord& r, int32_t q) {
     if (IsOverflow(r)) {
       std::vector<int32_t>& list = List(r);
       list.erase(std::lower_bound(list.begin(), list.end(), q));
-      SetFences(r);
+      const int32_t bucket = q >> shift_;
+      const auto next = std::lower_bound(list.begin(), list.end(), bucket << shift_);
+      SetBucket(r, bucket, next != list.end() && (*next >> shift_) == bucket);
       return;
     }
     for (int32_t& slot : r.Slot)
@@ -338,16 +309,24 @@ class InternalNeighbours {
 
   std::vector<int32_t>& List(const NeighbourRecord& r) { return overflow_[r.Slot[0] - kOverflowBase]; }
 
-  // The fences of a record's side list, made anew after the list changed.
-  void SetFences(NeighbourRecord& r) {
-    const std::vector<int32_t>& list = List(r);
-    const size_t stride = static_cast<size_t>(FenceStride(list.size()));
-    for (int k = 0; k < kFences; ++k) r.Slot[1 + k] = k * stride < list.size() ? list[k * stride] : kNoFence;
+  static bool Bucket(const NeighbourRecord& r, int32_t b) {
+    return (static_cast<uint32_t>(r.Slot[1 + b / 32]) >> (b % 32)) & 1u;
+  }
+  static void SetBucket(NeighbourRecord& r, int32_t b, bool on) {
+    uint32_t word = static_cast<uint32_t>(r.Slot[1 + b / 32]);
+    word = on ? word | (1u << (b % 32)) : word & ~(1u << (b % 32));
+    r.Slot[1 + b / 32] = static_cast<int32_t>(word);
+  }
+  void RebuildMap(NeighbourRecord& r) {
+    for (int k = 1; k < kSlots; ++k) r.Slot[k] = 0;
+    for (int32_t q : List(r)) SetBucket(r, q >> shift_, true);
   }
 
   bool active_ = false;
-  // Positions per bit of partial tags' maps: 2^tagShift, at least 8, so
+  // Positions per bit of a side-list member's map: 2^shift, at least 8, so
   // that a window of kWindow positions touches at most two bits.
+  int32_t shift_ = 3;
+  // The same for the maps of partial tags.
   int32_t tagShift_ = 3;
   // Read at random by every search attempt (96 bytes per member, tens of
   // megabytes in a large world): in huge pages where the system gives them.
