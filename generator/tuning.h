@@ -61,14 +61,6 @@ constexpr int kFirstSearchChunk = 8;
 // attempts; no separate measurement was recorded.
 constexpr int32_t kScreenBatch = 32;
 
-// The sequential search's walk screens this many attempts ahead of the tests
-// of their tags (and that many into the next chunk), so that a large world's
-// tags arrive from memory before they are tested. 64 and 128 measured no
-// better: the walk's share of perf samples at 10^5; 10,5 (one core, three
-// alternating runs each, load 13-17) was 24.1, 24.4, 25.7% with 32 against
-// 25.0, 26.2, 24.8% with 64 and 26.4, 26.5, 29.6% with 128.
-constexpr int32_t kWalkLead = 32;
-
 // A removal search goes to the team only in worlds of at least
 // kTeamMinMembers members, and only once its first kTeamPrelude attempts were
 // all misses. A search's length is close to geometric, so the misses of a

@@ -99,19 +99,16 @@ TEST(ScreenLanes, EveryKindScreensLikeOneAttemptAtATime) {
 
 // The walk over a chunk against attempts worked one at a time (the screen,
 // then the neighbour records), in worlds with hubs (partial tags and side
-// lists): one beyond 16-bit positions (tags that match may be other
-// positions) and one small enough for complete tags to answer alone, on
-// attempts aimed at neighbours, at positions sharing their low 16 bits, and
-// at random, and chunks of attempts all aimed near hubs' neighbours (nearly
-// all of which read full records and side lists); with and without attempts
-// screened ahead past the chunk, whose Seeds aim at neighbours, so that a
-// walk that tested them would stop early.
+// lists), one beyond 16-bit positions (tags that match may be other
+// positions) and one within them, on attempts aimed at neighbours, at
+// positions sharing their low 16 bits, and at random, and on chunks of
+// attempts all aimed near hubs' neighbours (nearly all of which read full
+// records and side lists).
 TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
   for (const uint32_t n : {150000u, 20000u}) {
     const rux::AttemptScreen screen(n);
     rux::InternalNeighbours N;
     N.Activate(static_cast<int32_t>(n));
-    ASSERT_EQ(N.TagsExact(), n < 32768);
     std::mt19937 random(17);
     std::vector<std::pair<int32_t, int32_t>> links;
     for (int i = 0; i < 40000; ++i) {
@@ -134,64 +131,55 @@ TEST(ScreenLanes, TheWalkFindsTheFirstOpenAttemptLikeOneAtATime) {
           std::min<uint64_t>(((uint64_t{static_cast<uint32_t>(q + 2)} * M) + M / 2) / (n - 1), M - 1));
     };
     const int32_t count = 256;
-    for (const int32_t ahead : {0, 32}) {
-      for (rux::SeedLanes lanes : {rux::SeedLanes::Plain, rux::SeedLanes::Sse2, rux::SeedLanes::Avx2}) {
-        int32_t found = 0;
-        for (int trial = 0; trial < 300; ++trial) {
-          std::vector<uint32_t> seeds(2 * (count + ahead));
-          const bool hubs = trial % 4 == 0;
-          for (int32_t i = 0; i < count; ++i) {
-            const auto& [a, b] = links[random() % links.size()];
-            switch (hubs ? 3 : random() % 8) {
-              case 0: aimed(a, b, &seeds[2 * i]); break;                                      // a hit
-              case 1: aimed(a, (b + 65536) % static_cast<int32_t>(n), &seeds[2 * i]); break;  // same low bits
-              case 2:
-                aimed(static_cast<int32_t>(random() % 60), static_cast<int32_t>(random() % n), &seeds[2 * i]);
-                break;
-              case 3: {  // a hub, near one of its neighbours: a hit now and then, mostly misses to settle
-                const int32_t h = static_cast<int32_t>(random() % 60);
-                const std::vector<int32_t> near = N.Positions(h);
-                const int32_t q = near[random() % near.size()] + static_cast<int32_t>(random() % 81) - 40;
-                aimed(h, std::min(std::max(q, 0), static_cast<int32_t>(n) - 5), &seeds[2 * i]);
-                break;
-              }
-              default:
-                seeds[2 * i] = static_cast<uint32_t>(random() % M);
-                seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
+    for (rux::SeedLanes lanes : {rux::SeedLanes::Plain, rux::SeedLanes::Sse2, rux::SeedLanes::Avx2}) {
+      int32_t found = 0;
+      for (int trial = 0; trial < 300; ++trial) {
+        std::vector<uint32_t> seeds(2 * count);
+        const bool hubs = trial % 4 == 0;
+        for (int32_t i = 0; i < count; ++i) {
+          const auto& [a, b] = links[random() % links.size()];
+          switch (hubs ? 3 : random() % 8) {
+            case 0: aimed(a, b, &seeds[2 * i]); break;                                      // a hit
+            case 1: aimed(a, (b + 65536) % static_cast<int32_t>(n), &seeds[2 * i]); break;  // same low bits
+            case 2:
+              aimed(static_cast<int32_t>(random() % 60), static_cast<int32_t>(random() % n), &seeds[2 * i]);
+              break;
+            case 3: {  // a hub, near one of its neighbours: a hit now and then, mostly misses past the tags
+              const int32_t h = static_cast<int32_t>(random() % 60);
+              const std::vector<int32_t> near = N.Positions(h);
+              const int32_t q = near[random() % near.size()] + static_cast<int32_t>(random() % 81) - 40;
+              aimed(h, std::min(std::max(q, 0), static_cast<int32_t>(n) - 5), &seeds[2 * i]);
+              break;
             }
-            if (random() % 4000 == 0) seeds[2 * i] = 0;  // on an interval's edge: left to the exact rules
-          }
-          // Mostly misses, so that the walk goes deep into the chunk.
-          for (int32_t i = 0; i < count && !hubs; ++i)
-            if (random() % 16 != 0 && i % 64 != 63) {
+            default:
               seeds[2 * i] = static_cast<uint32_t>(random() % M);
               seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
-            }
-          // Past the chunk: hits, and an attempt the screen stops at.
-          for (int32_t i = count; i < count + ahead; ++i) {
-            const auto& [a, b] = links[random() % links.size()];
-            aimed(a, b, &seeds[2 * i]);
           }
-          if (ahead > 0) seeds[2 * (count + 3)] = 0;
-          int32_t expected = count;
-          std::vector<int32_t> wantFirst(count), wantLo(count);
-          for (int32_t i = 0; i < count && expected == count; ++i)
-            if (!screen.Screened(seeds[2 * i], seeds[2 * i + 1], wantFirst[i], wantLo[i]) ||
-                N.RecordWithin(wantFirst[i], wantLo[i]))
-              expected = i;
-          std::vector<int32_t> first(count + ahead), lo(count + ahead);
-          const int32_t got =
-              rux::FirstOpenAttemptWith(lanes, screen, N, seeds.data(), count, ahead, first.data(), lo.data());
-          ASSERT_EQ(got, expected) << "n " << n << " ahead " << ahead << " lanes " << static_cast<int>(lanes)
-                                   << " trial " << trial;
-          for (int32_t i = 0; i < got; ++i) {
-            ASSERT_EQ(first[i], wantFirst[i]) << "attempt " << i;
-            ASSERT_EQ(lo[i], wantLo[i]) << "attempt " << i;
-          }
-          found += got < count;
+          if (random() % 4000 == 0) seeds[2 * i] = 0;  // on an interval's edge: left to the exact rules
         }
-        EXPECT_GT(found, 100) << "too few chunks end in a hit to compare";
+        // Mostly misses, so that the walk goes deep into the chunk.
+        for (int32_t i = 0; i < count && !hubs; ++i)
+          if (random() % 16 != 0 && i % 64 != 63) {
+            seeds[2 * i] = static_cast<uint32_t>(random() % M);
+            seeds[2 * i + 1] = static_cast<uint32_t>(random() % M);
+          }
+        int32_t expected = count;
+        std::vector<int32_t> wantFirst(count), wantLo(count);
+        for (int32_t i = 0; i < count && expected == count; ++i)
+          if (!screen.Screened(seeds[2 * i], seeds[2 * i + 1], wantFirst[i], wantLo[i]) ||
+              N.RecordWithin(wantFirst[i], wantLo[i]))
+            expected = i;
+        std::vector<int32_t> first(count), lo(count);
+        const int32_t got =
+            rux::FirstOpenAttemptWith(lanes, screen, N, seeds.data(), count, first.data(), lo.data());
+        ASSERT_EQ(got, expected) << "n " << n << " lanes " << static_cast<int>(lanes) << " trial " << trial;
+        for (int32_t i = 0; i < got; ++i) {
+          ASSERT_EQ(first[i], wantFirst[i]) << "attempt " << i;
+          ASSERT_EQ(lo[i], wantLo[i]) << "attempt " << i;
+        }
+        found += got < count;
       }
+      EXPECT_GT(found, 100) << "too few chunks end in a hit to compare";
     }
   }
 }

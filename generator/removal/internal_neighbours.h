@@ -191,15 +191,9 @@ class InternalNeighbours {
   bool AnyWithin(int32_t p, int32_t lo) const {
     const NeighbourTags& t = tags_[p];
     if (!TagsMayHold(t, lo)) return false;
-    if (t.Tag[kTags] == kTagsPartial) return TagMapMayHold(t, tagShift_, lo) && RecordWithin(p, lo);
-    return TagsExact() || RecordWithin(p, lo);
+    if (t.Tag[kTags] == kTagsPartial && !TagMapMayHold(t, tagShift_, lo)) return false;
+    return RecordWithin(p, lo);
   }
-
-  // Whether a match of complete tags is always a neighbour in the window:
-  // true while every position is below kNoTag less the window (the low 16
-  // bits are then the whole position, and no window reaches kNoTag), so the
-  // full record has nothing to add.
-  bool TagsExact() const { return static_cast<int64_t>(records_.size()) <= kNoTag - kWindow; }
 
   // The same question answered by member p's full record alone.
   bool RecordWithin(int32_t p, int32_t lo) const {

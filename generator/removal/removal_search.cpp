@@ -36,18 +36,15 @@ RemovalCandidate FindRemovalCandidate(NetworkState& S, const WorldRecord& W, int
   const bool records = W.Neighbours.Active();
   DrawBuffer& draws = S.SearchDraws;
   draws.MoveTo(S.Stream);
-  // With records, each chunk's walk screens kWalkLead attempts into the
-  // next chunk, so that their tags are on their way when it starts.
-  const int32_t ahead = records ? kWalkLead : 0;
-  int32_t first[kSearchChunk + kWalkLead], lo[kSearchChunk + kWalkLead];
+  int32_t first[kSearchChunk], lo[kSearchChunk];
   uint32_t lastMissSeed = 0;
   bool missed = false;
   for (int chunk = kFirstSearchChunk;; chunk = std::min(4 * chunk, kSearchChunk)) {
     // A stop leaves the stream just past the last attempt made.
     if (S.StopRequested != nullptr) S.Stream = draws.Position();
     StopCheck(S, static_cast<uint32_t>(chunk));
-    const uint32_t* seeds = draws.Next(2 * (chunk + ahead));
-    const int32_t at = records ? FirstOpenAttempt(screen, W.Neighbours, seeds, chunk, ahead, first, lo)
+    const uint32_t* seeds = draws.Next(2 * chunk);
+    const int32_t at = records ? FirstOpenAttempt(screen, W.Neighbours, seeds, chunk, first, lo)
                                : ScreenChunkByLists(S, W, screen, seeds, chunk, first);
     if (at > 0) {
       FirstPosition = first[at - 1];

@@ -180,39 +180,30 @@ struct Avx2Tags {
 };
 
 __attribute__((target("avx2"))) int32_t FirstOpenAvx2(const AttemptScreen& screen, const InternalNeighbours& N,
-                                                      const uint32_t* seeds, int32_t count, int32_t ahead,
-                                                      int32_t* first, int32_t* lo) {
+                                                      const uint32_t* seeds, int32_t count, int32_t* first,
+                                                      int32_t* lo) {
   const Avx2Screen lanes(screen);
   const Avx2Tags test;
   const NeighbourTags* tags = N.Tags();
   const int32_t shift = N.TagShift();
-  const bool exact = N.TagsExact();
-  const int32_t limit = count + ahead;  // attempts that may be screened
-  int32_t screened = 0;                 // attempts screened so far
-  int32_t open = count;  // the first attempt the screen leaves to the exact rules, or count
-  bool stopped = false;  // the screen met such an attempt
+  int32_t screened = 0;  // attempts screened so far
+  int32_t open = count;  // the first attempt the screen leaves to the exact rules
   auto screenGroup = [&]() __attribute__((target("avx2"))) {
     const uint32_t* s = seeds + 2 * screened;
     const uint32_t passed = static_cast<uint32_t>(lanes.Four(s, first + screened, lo + screened)) |
                             static_cast<uint32_t>(lanes.Four(s + 8, first + screened + 4, lo + screened + 4)) << 8;
     const int32_t end = EndOfGroup(passed, first + screened, tags);
-    if (end < kScreenGroup) {
-      open = std::min(open, screened + end);
-      stopped = true;
-    }
+    if (end < kScreenGroup) open = screened + end;
     screened += kScreenGroup;
   };
-  while (!stopped && screened < limit && screened < kWalkLead) screenGroup();
+  while (screened < count && open == count && screened < kScreenBatch) screenGroup();
   for (int32_t i = 0; i < open; ++i) {
-    if (i % kScreenGroup == 0 && !stopped && screened < limit) screenGroup();
+    if (i % kScreenGroup == 0 && screened < count && open == count) screenGroup();
     const NeighbourTags& t = tags[first[i]];
     const uint32_t matches = test.Matches(t, lo[i]);
     if (matches == 0) continue;
-    if ((matches >> 30) != 0) {
-      if (TagMapMayHold(t, shift, lo[i]) && N.RecordWithin(first[i], lo[i])) return i;
-    } else if (exact || N.RecordWithin(first[i], lo[i])) {
-      return i;
-    }
+    if ((matches >> 30) != 0 && !TagMapMayHold(t, shift, lo[i])) continue;
+    if (N.RecordWithin(first[i], lo[i])) return i;
   }
   return open;
 }
@@ -261,23 +252,18 @@ int32_t ScreenSeeds(const AttemptScreen& screen, const uint32_t* seeds, int32_t 
 }
 
 int32_t FirstOpenAttemptWith(SeedLanes lanes, const AttemptScreen& screen, const InternalNeighbours& N,
-                             const uint32_t* seeds, int32_t count, int32_t ahead, int32_t* first, int32_t* lo) {
+                             const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo) {
   if (!screen.screens) return 0;
   if (lanes > AvailableSeedLanes()) lanes = AvailableSeedLanes();
 #if RUX_AVX2_LANES
-  if (lanes >= SeedLanes::Avx2) return FirstOpenAvx2(screen, N, seeds, count, ahead, first, lo);
+  if (lanes >= SeedLanes::Avx2) return FirstOpenAvx2(screen, N, seeds, count, first, lo);
 #endif
   return FirstOpenByBatches(lanes, screen, N, seeds, count, first, lo);
 }
 
 int32_t FirstOpenAttempt(const AttemptScreen& screen, const InternalNeighbours& N, const uint32_t* seeds,
-                         int32_t count, int32_t ahead, int32_t* first, int32_t* lo) {
-  return FirstOpenAttemptWith(AvailableSeedLanes(), screen, N, seeds, count, ahead, first, lo);
-}
-
-int32_t FirstOpenAttempt(const AttemptScreen& screen, const InternalNeighbours& N, const uint32_t* seeds,
                          int32_t count, int32_t* first, int32_t* lo) {
-  return FirstOpenAttempt(screen, N, seeds, count, 0, first, lo);
+  return FirstOpenAttemptWith(AvailableSeedLanes(), screen, N, seeds, count, first, lo);
 }
 
 }  // namespace rux

@@ -36,18 +36,12 @@ int32_t ScreenSeeds(const AttemptScreen& screen, const uint32_t* seeds, int32_t 
 // The first of attempts 0 .. count-1 (count a multiple of kScreenGroup) that
 // the screen leaves to the exact rules or whose first end has an internal
 // neighbour in its window (by N's tags, then its full record where the tags
-// leave it open), or count. The attempts are screened kWalkLead ahead of
+// leave it open), or count. The attempts are screened kScreenBatch ahead of
 // the tests, so that their tags are on their way when they are tested. Every
 // attempt before the returned one gets first[i] and lo[i] as Screened gives
-// them. Where ahead (a multiple of kScreenGroup) is given, seeds hold the
-// Seeds of count + ahead attempts, and first and lo room for as many: the
-// attempts after count are screened and their tags asked for too, but never
-// tested, so that a walk continued in the next call does not start by
-// waiting for its first tags.
+// them.
 int32_t FirstOpenAttemptWith(SeedLanes lanes, const AttemptScreen& screen, const InternalNeighbours& N,
-                             const uint32_t* seeds, int32_t count, int32_t ahead, int32_t* first, int32_t* lo);
-int32_t FirstOpenAttempt(const AttemptScreen& screen, const InternalNeighbours& N, const uint32_t* seeds,
-                         int32_t count, int32_t ahead, int32_t* first, int32_t* lo);
+                             const uint32_t* seeds, int32_t count, int32_t* first, int32_t* lo);
 int32_t FirstOpenAttempt(const AttemptScreen& screen, const InternalNeighbours& N, const uint32_t* seeds,
                          int32_t count, int32_t* first, int32_t* lo);
 
