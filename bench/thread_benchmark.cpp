@@ -11,6 +11,11 @@
 //   thread_benchmark --time THREADS NetSize,NLWs,NpLW [MinMembers,Prelude]   one call: seconds, team
 //                                                         searches, the end's hash
 //   thread_benchmark --ahead-rate   how fast the idle workers make the draws ahead
+//   thread_benchmark --line-latency   nanoseconds for a cache line to go from one processor to
+//                                     another and back, halved, for every pair (Linux)
+//   thread_benchmark --made-search-cost [GAP_US [TABLE_BITS]]   microseconds of one team search
+//                          on draws made ahead, against the same check on one thread; the check
+//                          reads a table of 2^TABLE_BITS words (21: 8 MB) per attempt
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +32,14 @@
 #include <rux/rux.h>
 
 #include "bare_stream.h"
+
+#if defined(__linux__) && RUX_HAS_THREADS
+#include <pthread.h>
+#include <sched.h>
+#include <atomic>
+#include <thread>
+#define RUX_BENCH_PIN 1
+#endif
 
 namespace {
 
@@ -210,6 +223,145 @@ int SearchCost(double gapMicroseconds) {
   return 0;
 }
 
+// A check that costs about what the removal search's walk does: each attempt
+// reads a line picked by its Seeds from a table larger than a core's caches
+// (the walk reads the ends' neighbour tags), and the candidate is the attempt
+// whose first Seed is target.
+struct AtSeedReading {
+  uint32_t target;
+  const uint32_t* table;
+  uint32_t mask;
+  uint32_t* sink;
+  int32_t operator()(const uint32_t* seeds, int32_t count) const {
+    uint32_t sum = 0;
+    int32_t at = count;
+    for (int32_t i = 0; i < count; ++i) {
+      sum += table[(seeds[2 * i] ^ seeds[2 * i + 1]) & mask];
+      if (seeds[2 * i] == target) {
+        at = i;
+        break;
+      }
+    }
+    if (sum == 1) *sink += 1;  // keeps the reads; almost never true
+    return at;
+  }
+};
+
+// Team searches over Seeds made before they start (as the idle workers make
+// them), each with its candidate `attempts` from its start, against the same
+// check walked by the calling thread alone; the caller works alone for
+// gapMicroseconds between searches, as between the removal events of a call.
+int MadeSearchCost(double gapMicroseconds, int tableBits) {
+  constexpr int kSearches = 2001;
+  constexpr uint64_t kBufferAttempts = uint64_t{1} << 20;
+  std::vector<uint32_t> seeds(2 * kBufferAttempts + rux::SeedsAhead::kReadPast);
+  rux::StreamState stream = rux::LoadStreamState;
+  rux::FillSeeds(stream, seeds.data(), static_cast<int>(seeds.size()));
+  std::vector<uint32_t> table(uint32_t{1} << tableBits);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint32_t>(i * 2654435761u);
+  uint32_t sink = 0;
+  std::printf("caller's work between searches: %.0f us; medians of %d searches\n\n", gapMicroseconds, kSearches);
+  std::printf("| attempts | one thread us | threads | team us | team / one thread |\n|---|---|---|---|---|\n");
+  // One team at a time: the idle workers of other teams would spin meanwhile.
+  for (uint64_t attempts : {1000, 3000, 10000})
+    for (int threads : {2, 4, 8, rux::AvailableHardwareThreads()}) {
+      rux::TeamSearch team(threads);
+      std::vector<double> alone, together;
+      uint64_t first = 0;
+      // Each search is timed on Seeds of its own, so that no timing finds
+      // the table's lines that an earlier one read.
+      auto nextCheck = [&](const uint32_t*& from) {
+        for (;;) {
+          first = (first + 2 * attempts + 7919) % (kBufferAttempts - 4 * attempts);
+          from = seeds.data() + 2 * first;
+          const AtSeedReading check{from[2 * attempts], table.data(), static_cast<uint32_t>(table.size() - 1), &sink};
+          bool unique = true;
+          for (uint64_t i = 0; i < attempts; ++i) unique = unique && from[2 * i] != check.target;
+          if (unique) return check;
+        }
+      };
+      const uint64_t chunks = 4 * attempts / rux::kMadeChunkAttempts;
+      for (int search = 0; search < kSearches; ++search) {
+        const uint32_t* from = nullptr;
+        AtSeedReading check = nextCheck(from);
+        CallerWork(gapMicroseconds);
+        double begin = rux_bench::Now();
+        const int32_t hit = check(from, static_cast<int32_t>(attempts + 1));
+        alone.push_back((rux_bench::Now() - begin) * 1e6);
+        if (static_cast<uint64_t>(hit) != attempts) std::printf("one thread found %d\n", hit);
+        check = nextCheck(from);
+        CallerWork(gapMicroseconds);
+        begin = rux_bench::Now();
+        const uint64_t found = rux::FindFirstCandidateIn(team, from, chunks, check, [](uint32_t) {});
+        together.push_back((rux_bench::Now() - begin) * 1e6);
+        if (found != attempts) std::printf("team of %d found %llu\n", threads, static_cast<unsigned long long>(found));
+      }
+      const double one = Median(alone), t = Median(together);
+      std::printf("| %llu | %.2f | %d | %.2f | %.2f |\n", static_cast<unsigned long long>(attempts), one, threads, t,
+                  t / one);
+      std::fflush(stdout);
+    }
+  return sink == 12345 ? 1 : 0;
+}
+
+// The cost of every hand-over between the team's threads: a line written on
+// one processor and read on another. Two threads pinned to processors a and
+// b pass one counter back and forth; the best of three runs of 20000 round
+// trips, halved. The processors that a machine reports as sharing a cache
+// may still sit apart (a virtual machine's processors move between the
+// host's cores), so this measures what the team's threads pay.
+int LineLatency() {
+#if RUX_BENCH_PIN
+  const int n = static_cast<int>(std::thread::hardware_concurrency());
+  auto pin = [](int processor) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(processor, &set);
+    return pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0;
+  };
+  alignas(64) static std::atomic<int> turn{0};
+  std::printf("ns one way, processor by processor\n    ");
+  for (int b = 0; b < n; ++b) std::printf("%5d", b);
+  std::printf("\n");
+  std::vector<double> ns(static_cast<size_t>(n * n), 0.0);
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b) {
+      double best = 1e30;
+      for (int run = 0; run < 3; ++run) {
+        constexpr int kTrips = 20000;
+        turn.store(0);
+        std::thread other([&] {
+          pin(b);
+          for (int i = 0; i < kTrips; ++i) {
+            while (turn.load(std::memory_order_acquire) != 2 * i + 1) {
+            }
+            turn.store(2 * i + 2, std::memory_order_release);
+          }
+        });
+        pin(a);
+        const double begin = rux_bench::Now();
+        for (int i = 0; i < kTrips; ++i) {
+          turn.store(2 * i + 1, std::memory_order_release);
+          while (turn.load(std::memory_order_acquire) != 2 * i + 2) {
+          }
+        }
+        best = std::min(best, (rux_bench::Now() - begin) * 1e9 / kTrips / 2);
+        other.join();
+      }
+      ns[static_cast<size_t>(a * n + b)] = ns[static_cast<size_t>(b * n + a)] = best;
+    }
+  for (int a = 0; a < n; ++a) {
+    std::printf("%3d ", a);
+    for (int b = 0; b < n; ++b) std::printf("%5.0f", ns[static_cast<size_t>(a * n + b)]);
+    std::printf("\n");
+  }
+  return 0;
+#else
+  std::printf("--line-latency pins threads to processors, which this build cannot do\n");
+  return 1;
+#endif
+}
+
 }  // namespace
 
 // How fast the idle workers make the draws ahead: from a new start until all
@@ -267,6 +419,9 @@ int TimeOne(int threads, const char* shape, const char* thresholds) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--ahead-rate") == 0) return AheadRate();
   if (argc > 3 && std::strcmp(argv[1], "--time") == 0) return TimeOne(std::atoi(argv[2]), argv[3], argc > 4 ? argv[4] : nullptr);
+  if (argc > 1 && std::strcmp(argv[1], "--line-latency") == 0) return LineLatency();
+  if (argc > 1 && std::strcmp(argv[1], "--made-search-cost") == 0)
+    return MadeSearchCost(argc > 2 ? std::atof(argv[2]) : 20, argc > 3 ? std::atoi(argv[3]) : 21);
   if (argc > 1 && std::strcmp(argv[1], "--search-cost") == 0) return SearchCost(argc > 2 ? std::atof(argv[2]) : 20);
   const bool breakEven = argc > 1 && std::strcmp(argv[1], "--break-even") == 0;
   std::vector<std::string> shapes;

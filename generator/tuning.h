@@ -115,7 +115,14 @@ constexpr int kSearchPatience = 64;
 // quieter run (load 11 to 15) 8 threads were the fastest at 3 x 10^5; 10,5
 // (6.06 s against 6.29 s with 15) and within 2% of 15 at 10^6; 10,5 (35.26 s
 // against 34.53 s); the first design's table on an idle machine gave 10^6;
-// 10,5 40.4 s with 8 against 50.8 s with 15.
+// 10,5 40.4 s with 8 against 50.8 s with 15. With the draws made ahead,
+// alternating runs of rux_thread_benchmark --time (eight rounds, load 1 to
+// 24) put 12 threads at a median 0.915 of 8 threads' time at 3 x 10^5; 10,5
+// and 15 threads at 0.935 (single pairs 0.69 to 1.38), while at 10^6; 10,5
+// (load 19 to 27) 12 threads were slower than 8 in 2 of 3 rounds (20.72,
+// 30.14, 34.15 s against 25.18, 22.58, 29.40 s). The machine's processors
+// pass a line in 280 to 430 ns for most pairs (--line-latency): they share no
+// cache in fact.
 constexpr int kMostDefaultThreads = 8;
 
 // How long an idle worker spins before it sleeps: a sleeping thread takes tens
