@@ -45,9 +45,8 @@ struct LineAlignedAllocator {
   bool operator!=(const LineAlignedAllocator<U>&) const { return false; }
 };
 
-// Values as a tree reads them: 32-bit, starting on a cache line; a large
-// world's, read at random by every degree-weighted choice, in huge pages
-// where the system gives them.
+// Values as a tree reads them: 32-bit, starting on a cache line (from 2 MB
+// on, in huge pages where the system gives them).
 using TreeValues = std::vector<int32_t, LargeBlockAllocator<int32_t, 64>>;
 
 // Every call names the values (values[0 .. Size() - 1], the same array each

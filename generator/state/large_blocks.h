@@ -1,5 +1,5 @@
 // Storage for the state's big arrays: the node records, the link store's
-// chunks, and a large world's degrees and neighbour records. Every event reads records and lists at random across hundreds of
+// chunks, and a large world's neighbour records and tags. Every event reads records and lists at random across hundreds of
 // megabytes, so at 10^6 nodes and more much of its time is address
 // translation; on Linux a block of 2 MB or more is mapped on a 2 MB boundary
 // and marked for transparent huge pages (where the system runs them in
