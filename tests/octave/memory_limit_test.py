@@ -33,9 +33,15 @@ CALLS = [("rux", (6000, 100, 5)), ("ruxsparse", (600000, 60000, 5))]
 # For ruxsparse what a failure costs anyway comes to about 40 MB: a limit only
 # 40 MB above a bisected one that came out a megabyte low (the bisection's
 # outcomes differ by a megabyte or two from one Octave session to the next)
-# made the check fail on a sound build, so its first limit is 48 MB above.
+# made the check fail on a sound build, so its first limit was put 48 MB above.
+# That too failed now and then: on one build, under every limit 2 MB apart from
+# 40 to 64 MB above a bisected one, the call after a failed larger call fitted
+# except once at 42 MB above (and in one full test run at 48 MB above), while
+# the cost bisected in two Octave sessions came to 7 MB, and four failed calls
+# in a row cost about 70 MB on that build and on the one before it alike. So
+# its first limit is 56 MB above.
 LARGER = {"rux": ((12000, 100, 5), [72 * MB, 80 * MB]),
-          "ruxsparse": ((1000000, 100000, 5), [48 * MB, 56 * MB, 64 * MB])}
+          "ruxsparse": ((1000000, 100000, 5), [56 * MB, 64 * MB, 72 * MB])}
 NEXT = (30, 3, 3)
 
 
