@@ -34,14 +34,16 @@ CALLS = [("rux", (6000, 100, 5)), ("ruxsparse", (600000, 60000, 5))]
 # 40 MB above a bisected one that came out a megabyte low (the bisection's
 # outcomes differ by a megabyte or two from one Octave session to the next)
 # made the check fail on a sound build, so its first limit was put 48 MB above.
-# That too failed now and then: on one build, under every limit 2 MB apart from
-# 40 to 64 MB above a bisected one, the call after a failed larger call fitted
-# except once at 42 MB above (and in one full test run at 48 MB above), while
-# the cost bisected in two Octave sessions came to 7 MB, and four failed calls
-# in a row cost about 70 MB on that build and on the one before it alike. So
-# its first limit is 56 MB above.
+# That too failed now and then: a full test run failed there at 48 MB above a
+# bisected limit and the next at 56 MB above, where the check alone passed
+# every time and scans of one build under limits 2 MB apart, 40 to 66 MB
+# above, failed once in 31 (at 42 MB); a failure's cost bisected in two Octave
+# sessions came to 7 MB, and four failed calls in a row cost about 70 MB on
+# that build and on the one before it alike. So, as for rux, its limits are
+# 72 and 80 MB above: room for another arena, and still less than the arrays
+# of a sparse output left behind.
 LARGER = {"rux": ((12000, 100, 5), [72 * MB, 80 * MB]),
-          "ruxsparse": ((1000000, 100000, 5), [56 * MB, 64 * MB, 72 * MB])}
+          "ruxsparse": ((1000000, 100000, 5), [72 * MB, 80 * MB])}
 NEXT = (30, 3, 3)
 
 
