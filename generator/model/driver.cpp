@@ -3,16 +3,13 @@
 #include <new>
 #include <stdexcept>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "model/build_network.h"
 #include "model/events.h"
 #include "model/sorted_rows.h"
 #include "model/look_ahead.h"
 #include "draws/random_stream.h"
 #include "draws/selection.h"
+#include "state/large_blocks.h"
 #include "state/memory_check.h"
 #include "threads/thread_count.h"
 
@@ -25,24 +22,6 @@
 
 namespace rux {
 namespace {
-
-// Asks for transparent huge pages over the whole 2 MB pages inside
-// [block, block + bytes), before the block is first written: the Network's
-// tens of megabytes of links then cost a few dozen page faults instead of
-// thousands (on Linux, in "madvise" mode; elsewhere nothing happens).
-void AskForHugePages(const void* block, size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kHugePage = uintptr_t{1} << 21;
-  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
-  const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t last = (start + bytes) & ~(kHugePage - 1);
-  // A refusal only leaves the ordinary pages.
-  if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
 
 void SeedWorlds(NetworkState& S) {
   for (int32_t w = 0; w < S.NLWs; ++w) AddCompleteWorld(S, w * S.NpLW);
@@ -77,7 +56,8 @@ Network CollectLinks(NetworkState& S) {
   // the room left for every link.
   const size_t links = static_cast<size_t>(CountLinks(S));
   net.Links.reserve(links);
-  AskForHugePages(net.Links.data(), links * sizeof(Link));
+  // Tens of megabytes of links cost a few dozen page faults in huge pages.
+  AdviseHugePages(net.Links.data(), links * sizeof(Link));
   net.Links.resize(links);
   Link* out = net.Links.data();
   ForEachSortedRow(

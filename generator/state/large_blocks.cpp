@@ -45,8 +45,20 @@ void* AllocateLarge(size_t bytes, size_t align) {
   const uintptr_t end = start + size + kHugePage;
   if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
   void* block = reinterpret_cast<void*>(aligned);
-  ::madvise(block, size, MADV_HUGEPAGE);  // a hint: where it is refused, the pages are ordinary ones
+  AdviseHugePages(block, size);
   return block;
+}
+
+void AdviseHugePages(const void* block, size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t first = (start + kHugePage - 1) & ~static_cast<uintptr_t>(kHugePage - 1);
+  const uintptr_t last = (start + bytes) & ~static_cast<uintptr_t>(kHugePage - 1);
+  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
 
 void ReleaseLarge(void* block, size_t bytes, size_t align) noexcept {
@@ -61,6 +73,7 @@ void ReleaseLarge(void* block, size_t bytes, size_t align) noexcept {
 #else
 
 void* AllocateLarge(size_t bytes, size_t align) { return AllocateSmall(bytes, align); }
+void AdviseHugePages(const void*, size_t) noexcept {}
 void ReleaseLarge(void* block, size_t, size_t align) noexcept {
   if (block != nullptr) ReleaseSmall(block, align);
 }

@@ -1,6 +1,6 @@
 // Storage for the state's big arrays: the node records, the link store's
-// chunks, and a large world's neighbour records and tags. Every event reads records and lists at random across hundreds of
-// megabytes, so at 10^6 nodes and more much of its time is address
+// chunks, and a large world's neighbour records and tags. Every event reads
+// records and lists at random across hundreds of megabytes, so at 10^6 nodes and more much of its time is address
 // translation; on Linux a block of 2 MB or more is mapped on a 2 MB boundary
 // and marked for transparent huge pages (where the system runs them in
 // "madvise" mode, as it often does), which one translation covers 512 times
@@ -16,6 +16,11 @@ namespace rux {
 // when the memory is refused. ReleaseLarge takes the same bytes and align.
 void* AllocateLarge(size_t bytes, size_t align);
 void ReleaseLarge(void* block, size_t bytes, size_t align) noexcept;
+
+// Marks the whole 2 MB pages inside [block, block + bytes) for transparent
+// huge pages, before they are first written (on Linux; elsewhere, or where
+// the system refuses, the pages stay ordinary ones).
+void AdviseHugePages(const void* block, size_t bytes) noexcept;
 
 // Releases an array from AllocateLarge, for a std::unique_ptr.
 struct LargeBlockDeleter {
