@@ -76,10 +76,7 @@ bool SearchMadeDraws(NetworkState& S, TeamSearch& P, const RemovalAttempts& atte
                      StreamState& beforeLast, Poll& poll) {
   SeedsAhead& A = P.Ahead;
   if (!A.Hold()) return false;
-  struct Leave {
-    SeedsAhead& A;
-    ~Leave() { A.Release(); }
-  } leave{A};
+  const SeedsAhead::Held held{A};
   const int64_t at = A.PositionOf(stream);
   if (at < 0) return false;
   const uint64_t ready = A.ReadyDraws(), first = static_cast<uint64_t>(at);

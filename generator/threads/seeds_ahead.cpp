@@ -42,10 +42,7 @@ bool SeedsAhead::MakeBlock() {
     return true;
   }
   if (NextBlock.load(std::memory_order_relaxed) >= kBlocks || !Hold()) return false;
-  struct Leave {
-    SeedsAhead& A;
-    ~Leave() { A.Release(); }
-  } leave{*this};
+  const SeedsAhead::Held held{*this};
   const uint64_t block = NextBlock.fetch_add(1, std::memory_order_relaxed);
   if (block >= kBlocks) return false;
   const uint64_t epoch = Epoch;

@@ -56,6 +56,11 @@ struct SeedsAhead {
   // is being set up just now.
   bool Hold();
   void Release() { Inside.fetch_sub(1, std::memory_order_release); }
+  // Releases a hold taken by Hold() when it goes out of scope.
+  struct Held {
+    SeedsAhead& Ahead;
+    ~Held() { Ahead.Release(); }
+  };
 
   // While held: the position of `stream` among the Seeds made, or -1 when it
   // is not among them; then the Seeds from that position on, ready up to
