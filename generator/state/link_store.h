@@ -6,9 +6,9 @@
 // needs. A class without a free block of its own is cut from the smallest
 // larger free block before a chunk is carved further: the oldest nodes grow
 // together through the middle classes and leave their blocks there, which the
-// young nodes' short lists then take up. A list's class follows from its length alone (the smallest class
-// that holds it), so the node record keeps neither the class nor a pointer:
-// a 32-bit reference names the block.
+// young nodes' short lists then take up. A list's class follows from its
+// length alone (the smallest class that holds it), so the node record keeps
+// neither the class nor a pointer: a 32-bit reference names the block.
 #pragma once
 
 #include <algorithm>

@@ -29,7 +29,7 @@ struct alignas(64) WorldRecord {
   // Members in joining order, and their Degree in the same order: a small
   // world answers a degree-weighted choice by one pass over this contiguous
   // array, where a tree descent would wait on one cache miss per level.
-  // Short ones are blocks of the state's link store (state/member_array.h).
+  // Each grows by the link store's capacity classes (state/member_array.h).
   MemberArray Members;
   MemberArray MemberDegrees;
   int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
