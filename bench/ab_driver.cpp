@@ -7,9 +7,11 @@
 // run ROUNDS rounds in the order A B, B A, A B, ... after one warm-up call
 // each; every call starts from the same stream state and must give the same
 // links, worlds and final state in both builds and in every round, or the
-// run stops with exit status 1. Printed per shape: the medians of A and B,
-// the median of the rounds' ratios B/A and their spread (min, quartiles,
-// max), in wall time and in the calling thread's CPU time.
+// run stops with exit status 1. Printed per shape, in wall time and in the
+// calling thread's CPU time: the medians of A and B, the median of the
+// rounds' ratios B/A and their spread (min, quartiles, max), in how many
+// rounds B was the faster, and the ratio of the two builds' best calls
+// (other processes only ever slow a call down).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,12 +30,13 @@
 
 namespace {
 
-const char* const Usage =
+const char* const kUsage =
     "usage: rux_ab [options] PLUGIN_A PLUGIN_B N,NLWs,NpLW ...\n"
     "  -r, --rounds R       rounds per shape, each one call of A and one of B (default 7)\n"
     "  -w, --warmup W       unmeasured calls of each before the rounds (default 1)\n"
     "  -t, --threads T      the calls' thread count (default 1)\n"
     "      --rows           time MakeNetworkRows instead of MakeNetwork\n"
+    "      --calls          print every measured call's times too\n"
     "      --stream S,R     the stream state every call starts from (default 10000000,1)\n"
     "      --stream-b S,R   B starts from this state instead: its networks then differ\n"
     "                       from A's, which the run must report (exit status 1)\n"
@@ -175,7 +178,7 @@ std::string Describe(const RuxAbResult& r) {
   return text;
 }
 
-std::string Load3() {
+std::string LoadAverage() {
   double load[3] = {0, 0, 0};
   if (getloadavg(load, 3) != 3) return "?";
   char text[64];
@@ -186,15 +189,19 @@ std::string Load3() {
 void PrintRow(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
   std::vector<double> ratios(a.size());
   for (size_t i = 0; i < a.size(); ++i) ratios[i] = b[i] / a[i];
-  std::printf("  %-4s A %9.4f s  B %9.4f s  B/A %6.3f  min %6.3f  q1 %6.3f  q3 %6.3f  max %6.3f\n", what,
-              Quantile(a, 0.5), Quantile(b, 0.5), Quantile(ratios, 0.5), Quantile(ratios, 0), Quantile(ratios, 0.25),
-              Quantile(ratios, 0.75), Quantile(ratios, 1));
+  const long faster = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r < 1; });
+  std::printf("  %-4s A %9.4f s  B %9.4f s  B/A %6.3f  min %6.3f  q1 %6.3f  q3 %6.3f  max %6.3f"
+              "  B faster in %ld/%zu  best B/A %6.3f\n",
+              what, Quantile(a, 0.5), Quantile(b, 0.5), Quantile(ratios, 0.5), Quantile(ratios, 0),
+              Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 1), faster, ratios.size(),
+              Quantile(b, 0) / Quantile(a, 0));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int rounds = 7, warmup = 1, threads = 1, rows = 0;
+  bool printCalls = false;
   RuxAbCall base{};
   base.Seed = 10000000u;
   base.RandState = 1u;
@@ -204,7 +211,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Fail(2, arg + " needs a value\n" + Usage);
+      if (i + 1 >= argc) Fail(2, arg + " needs a value\n" + kUsage);
       return argv[++i];
     };
     auto count = [&](int least) {
@@ -222,21 +229,23 @@ int main(int argc, char** argv) {
       threads = count(0);
     } else if (arg == "--rows") {
       rows = 1;
+    } else if (arg == "--calls") {
+      printCalls = true;
     } else if (arg == "--stream") {
       if (!ParseStream(value(), &base.Seed, &base.RandState)) Fail(2, "--stream takes SEED,RANDSTATE");
     } else if (arg == "--stream-b") {
       if (!ParseStream(value(), &seedB, &randB)) Fail(2, "--stream-b takes SEED,RANDSTATE");
       streamB = true;
     } else if (arg == "-h" || arg == "--help") {
-      std::fputs(Usage, stdout);
+      std::fputs(kUsage, stdout);
       return 0;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      Fail(2, "unknown option " + arg + "\n" + Usage);
+      Fail(2, "unknown option " + arg + "\n" + kUsage);
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() < 3) Fail(2, std::string("two plugins and at least one shape are needed\n") + Usage);
+  if (positional.size() < 3) Fail(2, std::string("two plugins and at least one shape are needed\n") + kUsage);
   if (!streamB) {
     seedB = base.Seed;
     randB = base.RandState;
@@ -253,7 +262,7 @@ int main(int argc, char** argv) {
   std::printf("A: %s (%s)\nB: %s (%s)\n", plugins[0].Label(), plugins[0].Path.c_str(), plugins[1].Label(),
               plugins[1].Path.c_str());
   std::printf("%d rounds per shape (A B, B A, ...), %d warm-up call(s) each, %d thread(s), %s, load %s\n", rounds,
-              warmup, threads, rows ? "MakeNetworkRows" : "MakeNetwork", Load3().c_str());
+              warmup, threads, rows ? "MakeNetworkRows" : "MakeNetwork", LoadAverage().c_str());
   std::fflush(stdout);
 
   for (const Shape& shape : shapes) {
@@ -290,6 +299,9 @@ int main(int argc, char** argv) {
       if (round >= 0) {
         wall[side].push_back(result.WallSeconds);
         cpu[side].push_back(result.CpuSeconds);
+        if (printCalls)
+          std::printf("  round %d %s wall %.4f s cpu %.4f s\n", round, side ? "B" : "A", result.WallSeconds,
+                      result.CpuSeconds);
       }
     };
     for (int w = 0; w < warmup; ++w) {
@@ -302,7 +314,7 @@ int main(int argc, char** argv) {
       run(1 - firstSide, round);
     }
     std::printf("%s: the same network from A and B in every call: %s; load %s\n", shape.Text.c_str(),
-                Describe(first[0]).c_str(), Load3().c_str());
+                Describe(first[0]).c_str(), LoadAverage().c_str());
     PrintRow("wall", wall[0], wall[1]);
     PrintRow("cpu", cpu[0], cpu[1]);
     std::fflush(stdout);
