@@ -14,6 +14,7 @@
 // (other processes only ever slow a call down).
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +37,8 @@ const char* const kUsage =
     "  -w, --warmup W       unmeasured calls of each before the rounds (default 1)\n"
     "  -t, --threads T      the calls' thread count (default 1)\n"
     "      --rows           time MakeNetworkRows instead of MakeNetwork\n"
-    "      --calls          print every measured call's times too\n"
+    "      --calls          print every measured call's times too, with its user and\n"
+    "                       system time and page faults\n"
     "      --stream S,R     the stream state every call starts from (default 10000000,1)\n"
     "      --stream-b S,R   B starts from this state instead: its networks then differ\n"
     "                       from A's, which the run must report (exit status 1)\n"
@@ -165,6 +167,8 @@ double Quantile(std::vector<double> values, double q) {
   return values[low] + (at - static_cast<double>(low)) * (values[high] - values[low]);
 }
 
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); }
+
 bool SameNetwork(const RuxAbResult& x, const RuxAbResult& y) {
   return x.LinkCount == y.LinkCount && x.LinkHash == y.LinkHash && x.WorldHash == y.WorldHash && x.Seed == y.Seed &&
          x.RandState == y.RandState;
@@ -281,7 +285,11 @@ int main(int argc, char** argv) {
     std::vector<double> wall[2], cpu[2];
     auto run = [&](int side, int round) {
       RuxAbResult result{};
-      if (plugins[side].Generate(&calls[side], &result) != 0)
+      rusage before{}, after{};
+      getrusage(RUSAGE_THREAD, &before);
+      const int status = plugins[side].Generate(&calls[side], &result);
+      getrusage(RUSAGE_THREAD, &after);
+      if (status != 0)
         Fail(2, std::string(side ? "B" : "A") + " failed on " + shape.Text + ": " + result.Error);
       if (!seen[side]) {
         first[side] = result;
@@ -300,8 +308,10 @@ int main(int argc, char** argv) {
         wall[side].push_back(result.WallSeconds);
         cpu[side].push_back(result.CpuSeconds);
         if (printCalls)
-          std::printf("  round %d %s wall %.4f s cpu %.4f s\n", round, side ? "B" : "A", result.WallSeconds,
-                      result.CpuSeconds);
+          std::printf("  round %d %s wall %.4f s cpu %.4f s (whole call: user %.4f s, system %.4f s, %ld page faults)\n",
+                      round, side ? "B" : "A", result.WallSeconds, result.CpuSeconds,
+                      Seconds(after.ru_utime) - Seconds(before.ru_utime),
+                      Seconds(after.ru_stime) - Seconds(before.ru_stime), after.ru_minflt - before.ru_minflt);
       }
     };
     for (int w = 0; w < warmup; ++w) {
