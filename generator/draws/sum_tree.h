@@ -222,6 +222,13 @@ class SumsAbove {
         return L + 1 < levels ? static_cast<int32_t>(std::min(to * span, n)) : static_cast<int32_t>(n);
       }
       group = from + count;
+      if (L == 2) {
+        // The next group, of the level just above the values, picks one of
+        // the 16 value groups under it: they are asked for while it is read,
+        // so that the two last reads of a descent come at once.
+        const size_t first = group << (2 * kBits), end = std::min(first + kFanOut * kFanOut, n);
+        for (size_t i = first; i < end; i += kFanOut) __builtin_prefetch(values + i);
+      }
       if (L == 1) {
         groupSum = sums_[0][group];
         if (Complement) groupSum = static_cast<int64_t>(std::min(kFanOut, n - group * kFanOut)) * base - groupSum;
