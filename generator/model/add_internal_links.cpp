@@ -61,12 +61,18 @@ void AddInternalLinks(NetworkState& S) {
     if (attempts > 0) AdvanceLookAhead(S);
     const int32_t first = LocateUniform(n, DrawUniform(S.Stream));
     if (first >= 0) FirstEnd = W.Members[first];
+    // A large world's neighbour records of both ends are rewritten when the
+    // link is made: asked for as soon as each position is known, so that they
+    // arrive during the choice and the link test instead of after them.
+    const bool tracked = W.Neighbours.Active();
+    if (tracked && first >= 0) W.Neighbours.Prefetch(first);
     const double u2 = DrawUniform(S.Stream);
     S.CurrentDraw = u2;
     // Without any link the degree shares are 0/0; the second end is then
     // drawn uniformly like the first.
     const int32_t second = D == 0 ? LocateUniform(n, u2) : LocateByDegree(W, D, u2);
     if (second >= 0) SecondEnd = W.Members[second];
+    if (tracked && second >= 0) W.Neighbours.Prefetch(second);
     if (FirstEnd == SecondEnd || HasLink(S, SecondEnd, FirstEnd)) continue;
     ChangeTotalDegree(S, w, 2);
     AddLink(S, FirstEnd, SecondEnd);

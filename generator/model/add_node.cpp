@@ -26,6 +26,9 @@ void AddNode(NetworkState& S) {
     const double u = DrawUniform(S.Stream);
     S.CurrentDraw = u;
     const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(W, T, u);
+    // In a large world the target's neighbour record gains the new node when
+    // it joins (AppendMember): asked for now, with a whole event to arrive.
+    if (k >= 0 && W.Neighbours.Active()) W.Neighbours.Prefetch(k);
     if (k >= 0 && !S.Nodes[W.Members[k]].PickFlag) S.LastTarget = W.Members[k];
     if (!S.Nodes[S.LastTarget].PickFlag) {
       S.Nodes[S.LastTarget].PickFlag = 1;
