@@ -104,6 +104,43 @@ TEST(SumTree, MatchesPlainTotalsAcrossLevelBoundaries) {
   }
 }
 
+// A descent names the positions its answer is among before it reads them
+// (the caller asks for what it will read about the answer): every range it
+// names holds the answer, the last one is the answer's group of 16, and the
+// one before it the 256 positions under a group of the level above them.
+TEST(SumTree, DescentsNameRangesHoldingTheAnswer) {
+  std::mt19937 rng(11);
+  for (int32_t n : {257, 4096, 4097, 70000}) {
+    std::vector<int32_t> values;
+    rux::SumsAbove sums;
+    for (int32_t i = 0; i < n; ++i) {
+      values.push_back(rng() % 5 == 0 ? 0 : static_cast<int32_t>(rng() % 40));
+      sums.PushBack(values.data());
+    }
+    const int64_t total = sums.PrefixSum(values.data(), n);
+    const int64_t base = 40;
+    for (int i = 0; i < 300; ++i) {
+      const bool complement = i % 2 == 1;
+      const int64_t top = complement ? base * n - total : total;
+      const int64_t target = 1 + static_cast<int64_t>(rng() % static_cast<uint64_t>(top));
+      std::vector<std::pair<size_t, size_t>> named;
+      auto nearing = [&](size_t first, size_t end) { named.emplace_back(first, end); };
+      const int32_t k = complement ? sums.LowerBoundComplement(values.data(), target, base, nullptr, nearing)
+                                   : sums.LowerBound(values.data(), target, nullptr, nearing);
+      ASSERT_LT(k, n);
+      ASSERT_EQ(named.size(), 2u) << n;
+      for (const auto& [first, end] : named) {
+        ASSERT_LE(first, static_cast<size_t>(k)) << n << " " << target;
+        ASSERT_LT(static_cast<size_t>(k), end) << n << " " << target;
+      }
+      EXPECT_EQ(named[0].first % 256, 0u);
+      EXPECT_EQ(named[0].second, std::min<size_t>(named[0].first + 256, n));
+      EXPECT_EQ(named[1].first % 16, 0u);
+      EXPECT_EQ(named[1].second, std::min<size_t>(named[1].first + 16, n));
+    }
+  }
+}
+
 // Values as large as a degree can be (just below 2^31) are held in 32 bits
 // while the sums above them pass 2^32: values, prefixes and descents against
 // plain 64-bit totals, across the first levels' boundaries.

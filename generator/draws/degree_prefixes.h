@@ -72,13 +72,12 @@ int32_t LocatePrefixes(const WorldRecord& W, Reaches reaches, TreeSearch treeSea
     degree = degrees[k];
   } else {
     int64_t belowSum = 0;
-    // The caller reads the member id of the entry next: the ids of the 16
-    // members the entry is among are asked for with their degrees.
+    // The caller reads the member id of the entry next: the ids of the
+    // members the entry is among are asked for with their degrees (a line
+    // holds 16, and a long world's Members start on a line).
     const int32_t* members = W.Members.data();
-    const size_t last = static_cast<size_t>(n - 1);
-    k = treeSearch(belowSum, [&](size_t first) {
-      __builtin_prefetch(members + first);
-      __builtin_prefetch(members + std::min(first + 15, last));
+    k = treeSearch(belowSum, [&](size_t first, size_t end) {
+      for (size_t i = first; i < end; i += 16) __builtin_prefetch(members + i);
     });
     if (k > n - 1) {
       k = n - 1;

@@ -112,10 +112,12 @@ class SumsAbove {
 
   // The smallest 0-based position k with value[0] + .. + value[k] >= target;
   // Size() when there is none. below, when given, receives value[0] + .. +
-  // value[k - 1]. nearing(first), when given, learns the first of the 16
-  // positions the answer is among before their values are read, so that the
-  // caller can ask for what it will read about the answer meanwhile.
-  template <typename Nearing = void (*)(size_t)>
+  // value[k - 1]. nearing(first, end), when given, learns positions
+  // first .. end - 1 that the answer is among before their values are read
+  // (the 256 under a group of the level above the values, then the 16 of
+  // the answer's group), so that the caller can ask for what it will read
+  // about the answer meanwhile.
+  template <typename Nearing = void (*)(size_t, size_t)>
   int32_t LowerBound(const int32_t* values, int64_t target, int64_t* below = nullptr,
                      Nearing nearing = NoHint) const {
     return Descend<false>(values, target, 0, below, nearing);
@@ -123,7 +125,7 @@ class SumsAbove {
 
   // The same with every value v read as base - v (base >= every value);
   // below receives the sum of the values as read.
-  template <typename Nearing = void (*)(size_t)>
+  template <typename Nearing = void (*)(size_t, size_t)>
   int32_t LowerBoundComplement(const int32_t* values, int64_t target, int64_t base, int64_t* below = nullptr,
                                Nearing nearing = NoHint) const {
     return Descend<true>(values, target, base, below, nearing);
@@ -131,7 +133,7 @@ class SumsAbove {
 
  private:
   using Aligned64 = LineAlignedAllocator<int64_t>;
-  static void NoHint(size_t) {}
+  static void NoHint(size_t, size_t) {}
   static constexpr size_t kBits = 4;
   static constexpr size_t kFanOut = size_t{1} << kBits;
 
@@ -205,7 +207,7 @@ class SumsAbove {
       const size_t from = L + 1 < levels ? group * kFanOut : 0;
       const size_t to = L + 1 < levels ? std::min(from + kFanOut, size) : size;
       if (L == 0) {
-        nearing(from);
+        nearing(from, to);
 #if defined(__SSE2__)
         if (to - from == kFanOut && groupSum < INT32_MAX &&
             (!Complement || base < INT32_MAX)) {
@@ -228,6 +230,7 @@ class SumsAbove {
         // so that the two last reads of a descent come at once.
         const size_t first = group << (2 * kBits), end = std::min(first + kFanOut * kFanOut, n);
         for (size_t i = first; i < end; i += kFanOut) __builtin_prefetch(values + i);
+        nearing(first, end);
       }
       if (L == 1) {
         groupSum = sums_[0][group];
