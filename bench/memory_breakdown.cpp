@@ -26,6 +26,15 @@ double HeapInUse() {
 #endif
 }
 
+// Bytes the heap holds free between the blocks it handed out.
+double HeapFree() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  return static_cast<double>(mallinfo2().fordblks);
+#else
+  return 0.0;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,12 +49,15 @@ int main(int argc, char** argv) {
   const double links = static_cast<double>(rux::CountLinks(S));
   double memberBytes = 0, recordBytes = 0, blockSlack = 0;
   for (const rux::WorldRecord& W : S.WorldTable) {
-    memberBytes += static_cast<double>((W.Members.capacity() + W.MemberDegrees.capacity()) * sizeof(int32_t));
+    memberBytes += static_cast<double>(W.Members.BlockBytes());
     if (W.Neighbours.Active()) recordBytes += 64.0 * W.MemberCount();
   }
-  for (const rux::NodeRecord& x : S.Nodes)
-    if (x.ListSize > 0) blockSlack += 4.0 * (rux::LinkStore::Capacity(rux::LinkStore::ClassOf(x.ListSize)) - x.ListSize);
-  const double heapGrown = HeapInUse();
+  for (const rux::WorldRecord& W : S.WorldTable)
+    for (size_t p = 0; p < W.Members.size(); ++p) {
+      const rux::ListRecord& x = W.MemberLists[p];
+      if (x.ListSize > 0) blockSlack += 4.0 * (rux::LinkStore::Capacity(rux::LinkStore::ClassOf(x.ListSize)) - x.ListSize);
+    }
+  const double heapGrown = HeapInUse(), heapFreeGrown = HeapFree();
   rux::ReleaseGrowthStructures(S);
   const double heapFinished = HeapInUse();
   const double nodes = static_cast<double>(S.Nodes.capacity() * sizeof(rux::NodeRecord));
@@ -58,16 +70,17 @@ int main(int argc, char** argv) {
   std::printf("%d; %d,%d: %.0f links\n", n, l, p, links);
   std::printf("%-34s %10s %8s\n", "", "MiB", "B/link");
   auto row = [&](const char* what, double bytes) { std::printf("%-34s %10.1f %8.2f\n", what, bytes / MiB, bytes / links); };
-  row("node records", nodes);
+  row("node records (by id)", nodes);
   row("link store held", store);
   row("  of it link ends in use", ends);
   row("  of it room left in the blocks", blockSlack);
   row("  of it free blocks", static_cast<double>(S.Links.FreeBytes()));
   row("  of it chunk tails", store - ends - blockSlack - static_cast<double>(S.Links.FreeBytes()));
   row("growth structures (worlds)", heapGrown - heapFinished);
-  row("  of it members and their degrees", memberBytes);
+  row("  of it members, degrees, list records", memberBytes);
   row("  of it neighbour records (about)", recordBytes);
   row("heap besides the huge-page blocks", heapGrown);
+  row("  free between its blocks", heapFreeGrown);
   row("peak resident", peak);
   return 0;
 }

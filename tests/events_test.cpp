@@ -72,7 +72,8 @@ rux::NetworkState FastCopy(const ruxref::NetworkState& R) {
   F.NodeCount = R.NodeCount;
   F.WorldCount = R.WorldCount;
   rux::RebuildWorldShares(F);
-  for (int32_t v = 0; v < R.NetSize; ++v) F.Nodes[v].PickFlag = static_cast<uint32_t>(R.PickFlag[v]);
+  for (int32_t v = 0; v < R.NetSize; ++v)
+    if (R.PickFlag[v] != 0) rux::ListOf(F, v).PickFlag = 1;
   F.CurrentDraw = R.CurrentDraw;
   F.ChosenWorld = R.ChosenWorld;
   F.LastTarget = R.LastTarget;
@@ -97,11 +98,10 @@ struct NodeFields {
 NodeFields FieldsOf(const rux::NetworkState& F) {
   NodeFields fields;
   for (int32_t v = 0; v < F.NetSize; ++v) {
-    const rux::NodeRecord& x = F.Nodes[v];
     fields.Lists.push_back(rux::LinksOf(F, v).ToVector());
     fields.Degree.push_back(rux::DegreeOf(F, v));
-    fields.NodeWorld.push_back(x.World);
-    fields.PickFlag.push_back(static_cast<int32_t>(x.PickFlag));
+    fields.NodeWorld.push_back(F.Nodes[v].World);
+    fields.PickFlag.push_back(static_cast<int32_t>(rux::ListOf(F, v).PickFlag));
   }
   return fields;
 }

@@ -18,14 +18,14 @@ namespace {
 
 using List = std::vector<int32_t>;
 
-List Entries(const rux::LinkStore& store, const rux::NodeRecord& x) {
+List Entries(const rux::LinkStore& store, const rux::ListRecord& x) {
   return List(store.Entries(x), store.Entries(x) + x.ListSize);
 }
 
 TEST(LinkStore, RandomAppendsAndRemovalsMatchPlainLists) {
   std::mt19937 rng(3);
   rux::LinkStore store;
-  std::vector<rux::NodeRecord> nodes(200);
+  std::vector<rux::ListRecord> nodes(200);
   std::vector<List> plain(nodes.size());
   for (int step = 0; step < 200000; ++step) {
     const size_t v = rng() % nodes.size();
@@ -55,7 +55,7 @@ TEST(LinkStore, RandomAppendsAndRemovalsMatchPlainLists) {
   // Every list sits in a block of the class its length gives, so the blocks
   // in use and the free ones fit in what the store holds.
   size_t inUse = 0;
-  for (const rux::NodeRecord& x : nodes)
+  for (const rux::ListRecord& x : nodes)
     if (x.ListSize > 0) inUse += 4 * static_cast<size_t>(rux::LinkStore::Capacity(rux::LinkStore::ClassOf(x.ListSize)));
   EXPECT_LE(inUse + store.FreeBytes(), store.BytesHeld());
 }
@@ -64,7 +64,7 @@ TEST(LinkStore, RandomAppendsAndRemovalsMatchPlainLists) {
 // larger one, which the next list of that length takes.
 TEST(LinkStore, ShrunkListsFreeTheirLargerBlocks) {
   rux::LinkStore store;
-  rux::NodeRecord a, b;
+  rux::ListRecord a, b;
   for (int32_t e = 0; e < 200; ++e) store.Append(a, e);
   const size_t freeWhenLong = store.FreeBytes();
   for (int32_t e = 0; e < 197; ++e) store.Erase(a, e);
@@ -83,13 +83,13 @@ TEST(LinkStore, ShrunkListsFreeTheirLargerBlocks) {
 // store holds a byte more, and every list keeps its own entries.
 TEST(LinkStore, ShortListsAreCutFromLargerFreeBlocks) {
   rux::LinkStore store;
-  rux::NodeRecord hub;
+  rux::ListRecord hub;
   for (int32_t e = 0; e < 300; ++e) store.Append(hub, e);
   for (int32_t e = 0; e < 300; ++e) store.Erase(hub, e);
   const size_t held = store.BytesHeld(), freeEntries = store.FreeBytes() / 4;
   // Lists of 1 to 8 entries, until their blocks fill three quarters of the
   // free entries.
-  std::vector<rux::NodeRecord> nodes;
+  std::vector<rux::ListRecord> nodes;
   nodes.reserve(freeEntries);
   std::vector<List> plain;
   for (size_t inBlocks = 0, v = 0;; ++v) {
@@ -124,7 +124,7 @@ TEST(LinkStore, ClassOfIsTheSmallestClassThatHolds) {
 
 TEST(LinkStore, EmptiedListsGiveTheirBlocksBack) {
   rux::LinkStore store;
-  std::vector<rux::NodeRecord> nodes(1000);
+  std::vector<rux::ListRecord> nodes(1000);
   size_t heldAfterFirstRound = 0;
   for (int round = 0; round < 5; ++round) {
     for (auto& x : nodes)
@@ -142,7 +142,7 @@ TEST(LinkStore, EmptiedListsGiveTheirBlocksBack) {
 
 TEST(LinkStore, ListLargerThanAChunkKeepsItsEntries) {
   rux::LinkStore store;
-  rux::NodeRecord hub, other;
+  rux::ListRecord hub, other;
   const int32_t n = 600000;
   for (int32_t b = 0; b < n; ++b) {
     store.Append(hub, b);
@@ -167,30 +167,68 @@ TEST(LinkStore, AddAndRemoveLinkKeepBothEndsInOrder) {
   EXPECT_FALSE(rux::HasLink(S, 1, 2));
   rux::RemoveLink(S, 0, 1);
   EXPECT_EQ(rux::LinksOf(S, 0).ToVector(), (List{2, 3, 4}));
-  EXPECT_EQ(S.Nodes[1].ListBlock, 0u);
+  EXPECT_EQ(rux::ListOf(std::as_const(S), 1).ListBlock, 0u);
   EXPECT_FALSE(rux::HasLink(S, 1, 0));
   rux::AddLink(S, 1, 5);
   EXPECT_EQ(rux::LinksOf(S, 1).ToVector(), List{5});
   EXPECT_EQ(rux::LinksOf(S, 5).ToVector(), List{1});
 }
 
-// A world's member list grows to the next capacity class, not by doubling:
-// its entries stay in order through the heap's blocks and into blocks of its
-// own that start on a cache line, and a moved list keeps them.
+// A world's member list grows by about a sixteenth (by four members up to
+// 16), not by doubling: the ids and both columns beside them keep their
+// entries, in order, through the heap's blocks (where each growth moves the
+// columns up inside the block) and into blocks of its own whose columns
+// start on a cache line; a moved list keeps them, and so does the list
+// records column kept alone.
 TEST(MemberArray, GrowsByClassesAndKeepsItsEntries) {
   rux::MemberArray a;
+  rux::MemberColumn<int32_t> degrees;
+  rux::MemberColumn<rux::ListRecord> lists;
+  auto listOf = [](int32_t v) {
+    rux::ListRecord x;
+    x.ListBlock = static_cast<uint32_t>(7 * v);
+    x.ListSize = static_cast<uint32_t>(v);
+    x.PickFlag = v % 2;
+    return x;
+  };
+  auto expectEntries = [&](const rux::MemberArray& ids, int32_t count) {
+    for (int32_t v = 0; v < count; ++v) {
+      ASSERT_EQ(ids[v], 3 * v) << v;
+      ASSERT_EQ(degrees[v], 5 * v) << v;
+      ASSERT_EQ(lists[v].ListBlock, static_cast<uint32_t>(7 * v)) << v;
+      ASSERT_EQ(lists[v].ListSize, static_cast<uint32_t>(v)) << v;
+      ASSERT_EQ(lists[v].PickFlag, static_cast<uint32_t>(v % 2)) << v;
+    }
+  };
   for (int32_t v = 0; v < 5000; ++v) {
-    rux::AppendToArray(a, 3 * v);
-    ASSERT_EQ(a.capacity(), static_cast<size_t>(rux::LinkStore::Capacity(rux::LinkStore::ClassOf(a.size())))) << v;
+    a.Append(3 * v, 5 * v, listOf(v), degrees, lists);
+    if (a.size() > rux::MemberArray::kFinestStep) {
+      ASSERT_GE(a.capacity(), a.size()) << v;
+      ASSERT_LE(a.capacity(), a.size() + a.size() / 16) << v;
+    } else {
+      ASSERT_EQ(a.capacity() % 4, 0u) << v;
+      ASSERT_GE(a.capacity(), a.size()) << v;
+      ASSERT_LT(a.capacity(), a.size() + 4) << v;
+    }
     if (a.size() > rux::MemberArray::kLongestInHeap) {
       ASSERT_EQ(reinterpret_cast<uintptr_t>(a.data()) % 64, 0u) << v;
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(degrees.data()) % 64, 0u) << v;
     }
+    // Every size up to a few classes past the heap's, then now and then.
+    if (v < 400 || v % 997 == 0) expectEntries(a, v + 1);
   }
   rux::MemberArray b = std::move(a);
   EXPECT_TRUE(a.empty());
   ASSERT_EQ(b.size(), 5000u);
-  for (int32_t v = 0; v < 5000; ++v) ASSERT_EQ(b[v], 3 * v) << v;
+  expectEntries(b, 5000);
   EXPECT_EQ(b.back(), 3 * 4999);
+  for (const int32_t count : {1, 100, 229, 230, 5000}) {
+    rux::MemberArray c;
+    for (int32_t v = 0; v < count; ++v) c.Append(3 * v, 5 * v, listOf(v), degrees, lists);
+    c.KeepListsOnly(degrees, lists);
+    EXPECT_TRUE(c.empty());
+    for (int32_t v = 0; v < count; ++v) ASSERT_EQ(lists[v].ListBlock, static_cast<uint32_t>(7 * v)) << count;
+  }
 }
 
 // The big arrays' storage: small and large blocks keep the alignment their

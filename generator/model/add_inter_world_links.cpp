@@ -8,12 +8,13 @@ namespace {
 
 // One member of world w, chosen in proportion to its degree. A draw in no
 // interval, and every draw in a world without links, gives the last member.
-int32_t PickEndByDegree(NetworkState& S, int32_t w) {
+MemberAt PickEndByDegree(NetworkState& S, int32_t w) {
   const WorldRecord& W = S.WorldTable[w];
   const double u = DrawUniform(S.Stream);
-  if (W.TotalDegree == 0) return W.Members.back();
+  const int32_t last = W.MemberCount() - 1;
+  if (W.TotalDegree == 0) return MemberOf(S, w, last);
   const int32_t k = LocateByDegree(W, W.TotalDegree, u);
-  return k >= 0 ? W.Members[k] : W.Members.back();
+  return MemberOf(S, w, k >= 0 ? k : last);
 }
 
 // Inter-world links only join members with links, so the links between two
@@ -28,14 +29,15 @@ bool SomeWorldsHaveRoom(const NetworkState& S) {
   return S.InterWorldLinkCount < pairs;
 }
 
-void RecordInterWorldLink(NetworkState& S, int32_t FirstEnd, int32_t SecondEnd) {
+void RecordInterWorldLink(NetworkState& S, const MemberAt& FirstEnd, const MemberAt& SecondEnd) {
   for (int32_t w : {S.FirstLinkWorld, S.SecondLinkWorld}) {
     ChangeTotalDegree(S, w, 1);
     ++S.WorldTable[w].InterWorldLinks;
   }
   ++S.InterWorldLinkCount;
   AddLink(S, FirstEnd, SecondEnd);
-  for (int32_t v : {FirstEnd, SecondEnd}) ChangeDegree(S, v, 1);
+  ChangeDegree(S, FirstEnd, 1);
+  ChangeDegree(S, SecondEnd, 1);
 }
 
 }  // namespace
@@ -50,8 +52,8 @@ void AddInterWorldLinks(NetworkState& S) {
     S.SecondLinkWorld = 1;
     while (links < 2 && TwoWorldsHaveRoom(S)) {
       StopCheck(S);
-      const int32_t FirstEnd = PickEndByDegree(S, 0);
-      const int32_t SecondEnd = PickEndByDegree(S, 1);
+      const MemberAt FirstEnd = PickEndByDegree(S, 0);
+      const MemberAt SecondEnd = PickEndByDegree(S, 1);
       if (HasLink(S, SecondEnd, FirstEnd)) continue;
       RecordInterWorldLink(S, FirstEnd, SecondEnd);
       ++links;
@@ -82,10 +84,10 @@ void AddInterWorldLinks(NetworkState& S) {
     // Both worlds' trees are asked for before either is read, so that their
     // cache misses overlap.
     for (int32_t w : {S.FirstLinkWorld, S.SecondLinkWorld}) PrefetchWorld(S.WorldTable[w]);
-    const int32_t FirstEnd = PickEndByDegree(S, S.FirstLinkWorld);
-    // Its record is read by the link test, after the second end is chosen.
-    __builtin_prefetch(&S.Nodes[FirstEnd]);
-    const int32_t SecondEnd = PickEndByDegree(S, S.SecondLinkWorld);
+    const MemberAt FirstEnd = PickEndByDegree(S, S.FirstLinkWorld);
+    // Its list record is read by the link test, after the second end is chosen.
+    __builtin_prefetch(&ListOf(S, FirstEnd));
+    const MemberAt SecondEnd = PickEndByDegree(S, S.SecondLinkWorld);
     if (HasLink(S, SecondEnd, FirstEnd)) {
       planned = false;
       continue;

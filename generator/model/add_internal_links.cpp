@@ -52,15 +52,15 @@ void AddInternalLinks(NetworkState& S) {
 
   // Both ends are drawn over the shares of the world as it was when the run
   // started: the degrees are brought up to date after the second link.
-  int32_t FirstEnd = W.Members[n - 1], SecondEnd = W.Members[n - 1];
-  std::pair<int32_t, int32_t> made[2];
+  MemberAt FirstEnd = MemberOf(S, w, n - 1), SecondEnd = FirstEnd;
+  std::pair<MemberAt, MemberAt> made[2];
   int32_t links = 0;
   for (int32_t attempts = 0; links < 2; ++attempts) {
     // The link test reads a neighbour list; in a dense world, a long one.
-    StopCheck(S, ListReadWork(S, FirstEnd));
+    StopCheck(S, ListReadWork(ListOf(S, FirstEnd).ListSize));
     if (attempts > 0) AdvanceLookAhead(S);
     const int32_t first = LocateUniform(n, DrawUniform(S.Stream));
-    if (first >= 0) FirstEnd = W.Members[first];
+    if (first >= 0) FirstEnd = MemberOf(S, w, first);
     // A large world's neighbour records of both ends are rewritten when the
     // link is made: asked for as soon as each position is known, so that they
     // arrive during the choice and the link test instead of after them.
@@ -71,9 +71,9 @@ void AddInternalLinks(NetworkState& S) {
     // Without any link the degree shares are 0/0; the second end is then
     // drawn uniformly like the first.
     const int32_t second = D == 0 ? LocateUniform(n, u2) : LocateByDegree(W, D, u2);
-    if (second >= 0) SecondEnd = W.Members[second];
+    if (second >= 0) SecondEnd = MemberOf(S, w, second);
     if (tracked && second >= 0) W.Neighbours.Prefetch(second);
-    if (FirstEnd == SecondEnd || HasLink(S, SecondEnd, FirstEnd)) continue;
+    if (FirstEnd.Position == SecondEnd.Position || HasLink(S, SecondEnd, FirstEnd)) continue;
     ChangeTotalDegree(S, w, 2);
     AddLink(S, FirstEnd, SecondEnd);
     made[links++] = {FirstEnd, SecondEnd};

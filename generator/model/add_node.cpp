@@ -19,8 +19,13 @@ void AddNode(NetworkState& S) {
 
   // The shares stay as they were when the run started: the targets' degrees
   // are brought up to date once both are linked.
-  int32_t targets[2];
+  MemberAt targets[2];
   int32_t links = 0;
+  // LastTarget's place, once this event has located it or needed it.
+  MemberAt last{-1, -1, -1};
+  ListRecord* lists = S.WorldTable[w].MemberLists.data();
+  // The new node's list until it joins w (AppendMember takes it over).
+  ListRecord& joining = UnjoinedList(S, NewNode);
   for (int32_t attempts = 0; links < 2; ++attempts) {
     if (attempts > 0) AdvanceLookAhead(S);
     const double u = DrawUniform(S.Stream);
@@ -29,19 +34,29 @@ void AddNode(NetworkState& S) {
     // In a large world the target's neighbour record gains the new node when
     // it joins (AppendMember): asked for now, with a whole event to arrive.
     if (k >= 0 && W.Neighbours.Active()) W.Neighbours.Prefetch(k);
-    if (k >= 0 && !S.Nodes[W.Members[k]].PickFlag) S.LastTarget = W.Members[k];
-    if (!S.Nodes[S.LastTarget].PickFlag) {
-      S.Nodes[S.LastTarget].PickFlag = 1;
-      AddLink(S, S.LastTarget, NewNode);
-      targets[links++] = S.LastTarget;
+    // The member at k is read by position; an earlier target (a draw that
+    // located nobody, or a flagged member) by its id.
+    if (k >= 0 && !lists[k].PickFlag) {
+      last = MemberOf(S, w, k);
+      S.LastTarget = last.Node;
+    } else if (last.Node < 0) {
+      const NodeRecord& x = S.Nodes[S.LastTarget];
+      last = {S.LastTarget, x.World, x.Position};
+    }
+    ListRecord& target = ListOf(S, last);
+    if (!target.PickFlag) {
+      target.PickFlag = 1;
+      S.Links.Append(target, NewNode);
+      S.Links.Append(joining, last.Node);
+      targets[links++] = last;
     }
   }
 
-  for (int32_t target : targets) {
+  for (const MemberAt& target : targets) {
     ChangeDegree(S, target, 1);
     // Flags are cleared over the world's members, which the targets are
     // unless a draw that located nobody fell back on an earlier target.
-    if (S.Nodes[target].World == w) S.Nodes[target].PickFlag = 0;
+    if (target.World == w) ListOf(S, target).PickFlag = 0;
   }
   ChangeTotalDegree(S, w, 4);
   AppendMember(S, w, NewNode, 2);

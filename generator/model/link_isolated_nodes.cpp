@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "model/events.h"
 #include "draws/random_stream.h"
 #include "draws/uniform_shares.h"
@@ -5,9 +8,18 @@
 namespace rux {
 
 void LinkIsolatedNodes(NetworkState& S) {
-  for (int32_t j = 0; j < S.NetSize; ++j) {
+  // The nodes without links, found by walking the worlds' list records in
+  // order, then taken in id order. A link made here only ever takes a node
+  // out of that set, which is why each is looked at again when its turn
+  // comes.
+  std::vector<int32_t> isolated;
+  for (const WorldRecord& W : S.WorldTable)
+    for (int32_t p = 0; p < W.MemberCount(); ++p)
+      if (W.MemberLists[p].ListSize == 0) isolated.push_back(W.Members[p]);
+  std::sort(isolated.begin(), isolated.end());
+  for (const int32_t j : isolated) {
     // Between two links made here a list holds exactly its degree.
-    if (S.Nodes[j].ListSize != 0) continue;
+    if (LinksOf(S, j).size() != 0) continue;
     const int32_t w = S.Nodes[j].World;
     const WorldRecord& W = S.WorldTable[w];
     const int32_t n = W.MemberCount();

@@ -41,8 +41,10 @@ void LookAhead::PlanChain(const NetworkState& S, PlannedIteration& plan, double 
   plan.Steps = 0;
   plan.Stage = -1;
   plan.Rest = firstEvent > 0;
-  auto add = [&](int32_t world, uint32_t seed, ChoiceKind kind) {
-    if (plan.Count < kMostChoices) plan.Choices[plan.Count++] = {world, seed, kind, -1, -1};
+  // inside: whether the event changes the world's own links or members,
+  // which reads the rest of its record (its neighbour records) as well.
+  auto add = [&](int32_t world, uint32_t seed, ChoiceKind kind, bool inside) {
+    if (plan.Count < kMostChoices) plan.Choices[plan.Count++] = {world, seed, kind, inside, -1};
   };
   const bool oneWorld = S.WorldCount == 1;
   auto worldDraw = [&](double& drawn) {
@@ -60,7 +62,7 @@ void LookAhead::PlanChain(const NetworkState& S, PlannedIteration& plan, double 
       const int32_t w = worldDraw(ignored);
       for (int i = 0; i < 2; ++i) {
         const uint32_t seed = NextSeedOf(next_);
-        add(w, seed, ChoiceKind::ByDegree);
+        add(w, seed, ChoiceKind::ByDegree, true);
         current = DrawFromSeed(seed);
       }
     } else if (event.Run == AddInternalLinks) {
@@ -68,15 +70,15 @@ void LookAhead::PlanChain(const NetworkState& S, PlannedIteration& plan, double 
       // by degree) that both make a link.
       const int32_t w = worldDraw(current);
       for (int i = 0; i < 2; ++i) {
-        add(w, NextSeedOf(next_), ChoiceKind::Uniform);
+        add(w, NextSeedOf(next_), ChoiceKind::Uniform, true);
         const uint32_t seed = NextSeedOf(next_);
-        add(w, seed, ChoiceKind::ByDegree);
+        add(w, seed, ChoiceKind::ByDegree, true);
         current = DrawFromSeed(seed);
       }
     } else if (event.Run == RemoveInternalLinks) {
       // The search takes as many draws as it needs: planning stops here. It
-      // reads the node records and lists of members all over the world.
-      add(worldDraw(current), 0, ChoiceKind::WholeWorld);
+      // reads the list records and lists of members all over the world.
+      add(worldDraw(current), 0, ChoiceKind::WholeWorld, true);
       open_ = false;
       return;
     } else if (S.WorldCount >= 3) {
@@ -86,8 +88,8 @@ void LookAhead::PlanChain(const NetworkState& S, PlannedIteration& plan, double 
         const int32_t first = LocateWorld(S, DrawFromSeed(NextSeedOf(next_)), 0);
         const int32_t second = LocateWorld(S, DrawFromSeed(NextSeedOf(next_)), 0);
         if (first == second) continue;
-        add(first, NextSeedOf(next_), ChoiceKind::ByDegree);
-        add(second, NextSeedOf(next_), ChoiceKind::ByDegree);
+        add(first, NextSeedOf(next_), ChoiceKind::ByDegree, false);
+        add(second, NextSeedOf(next_), ChoiceKind::ByDegree, false);
         ++links;
       }
     } else {
@@ -103,16 +105,20 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
   for (int32_t i = 0; i < plan.Count; ++i) {
     PlannedChoice& c = plan.Choices[i];
     const WorldRecord& W = S.WorldTable[c.World];
+    const MemberColumn<ListRecord>& lists = W.MemberLists;
     switch (stage) {
       case 0:
+        // The first line answers the choice in a small world and the
+        // inter-world event's updates; the second holds the sums of a large
+        // world and the neighbour records an event inside the world updates.
         __builtin_prefetch(&W);
-        __builtin_prefetch(reinterpret_cast<const char*>(&W) + 64);
+        if (c.Inside) __builtin_prefetch(reinterpret_cast<const char*>(&W) + 64);
         break;
       case 1: {
         // What the choice reads to find its member: a uniform choice knows
-        // its position from the draw; a small world's degrees and members
-        // (asked for once when choices in one world follow each other), a
-        // larger one's trees; a removal's whole world.
+        // its position from the draw; a small world's degrees (asked for
+        // once when choices in one world follow each other), a larger one's
+        // trees; a removal's whole world.
         const int32_t n = W.MemberCount();
         if (n == 0) break;
         if (c.Kind == ChoiceKind::WholeWorld) {
@@ -124,8 +130,15 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         } else if (c.Kind == ChoiceKind::Uniform) {
           c.Position = std::min(static_cast<int32_t>(DrawFromSeed(c.Seed) * n), n - 1);
           __builtin_prefetch(W.Members.data() + c.Position);
+          __builtin_prefetch(lists.data() + c.Position);
         } else if (c.World != previousWorld) {
-          PrefetchWorld(W);
+          if (n <= kScanMembers) {
+            for (int32_t i = 0; i < n; i += 16) __builtin_prefetch(W.MemberDegrees.data() + i);
+          } else if (c.Inside) {
+            W.DegreeSums.Prefetch();
+          } else {
+            __builtin_prefetch(reinterpret_cast<const char*>(&W) + 64);
+          }
         }
         break;
       }
@@ -134,7 +147,7 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         if (n == 0) break;
         if (c.Kind == ChoiceKind::WholeWorld) {
           if (n > kScanMembers || W.Neighbours.Active()) break;
-          for (int32_t m : W.Members) __builtin_prefetch(&S.Nodes[m]);
+          for (int32_t i = 0; i < n; i += 8) __builtin_prefetch(lists.data() + i);
           break;
         }
         if (c.Kind == ChoiceKind::ByDegree) {
@@ -153,11 +166,9 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
               if ((sum += degrees[k]) >= target) break;
           }
           c.Position = k;
-        }
-        // The member entry came with the world's members in the stage before.
-        if (c.Position >= 0) {
-          c.Member = W.Members[c.Position];
-          __builtin_prefetch(&S.Nodes[c.Member]);
+          // The member's id and list record, which the choice reads at once.
+          __builtin_prefetch(W.Members.data() + k);
+          __builtin_prefetch(lists.data() + k);
         }
         break;
       }
@@ -165,9 +176,9 @@ void LookAhead::RunStage(const NetworkState& S, PlannedIteration& plan, int32_t 
         if (c.Kind == ChoiceKind::WholeWorld) {
           const int32_t n = W.MemberCount();
           if (n > kScanMembers || W.Neighbours.Active()) break;
-          for (int32_t m : W.Members) __builtin_prefetch(S.Links.Entries(S.Nodes[m]));
-        } else if (c.Member >= 0) {
-          const NodeRecord& x = S.Nodes[c.Member];
+          for (int32_t i = 0; i < n; ++i) __builtin_prefetch(S.Links.Entries(lists[i]));
+        } else if (c.Position >= 0) {
+          const ListRecord& x = lists[c.Position];
           // The end, where a new link is appended, and the start, which a
           // link test reads.
           const int32_t* entries = S.Links.Entries(x);

@@ -6,9 +6,10 @@
 // they usually take, which event each iteration runs, its worlds, and the
 // draws that pick its members. The look-ahead follows the event chain on
 // those draws a few iterations ahead and asks for what each choice will read,
-// one dependent step at a time: the world record, then the world's degrees
-// and members, then the node record of the member at the position the draw
-// would pick with the degrees known now, then the ends of its neighbour list.
+// one dependent step at a time: the world record, then the world's degrees,
+// then the id and list record of the member at the position the draw would
+// pick with the degrees known now (both by position, side by side), then the
+// ends of its neighbour list.
 //
 // Everything here is a guess that only prefetches: an event that took other
 // draws than planned (a repeated target, a link that was there, a removal
@@ -62,8 +63,8 @@ class LookAhead {
     int32_t World;
     uint32_t Seed;  // the draw that picks the member
     ChoiceKind Kind;
+    bool Inside;  // the event changes links inside the world
     int32_t Position;  // the guessed member position, once known; -1 before
-    int32_t Member;    // the node at that position, once known; -1 before
   };
   static constexpr int kMostChoices = 12;
   // The stream after a planned event (Event: its index in kEventChain).

@@ -10,7 +10,13 @@
 namespace rux {
 
 void ReleaseGrowthStructures(NetworkState& S) {
-  std::vector<WorldRecord>().swap(S.WorldTable);
+  // Each world keeps its counts and its members' list records, which the
+  // node records lead to; the ids, degrees, sums and neighbour records go.
+  for (WorldRecord& W : S.WorldTable) {
+    W.Members.KeepListsOnly(W.MemberDegrees, W.MemberLists);
+    W.DegreeSums = SumsAbove();
+    W.Neighbours = InternalNeighbours();
+  }
   std::vector<double>().swap(S.WorldCum);
   S.Team.reset();
 #ifdef __GLIBC__

@@ -11,7 +11,8 @@
 namespace rux {
 namespace {
 
-void RemoveWorldLink(NetworkState& S, int32_t w, int32_t a, int32_t b) {
+template <typename End>
+void RemoveWorldLink(NetworkState& S, int32_t w, const End& a, const End& b) {
   ChangeTotalDegree(S, w, -2);
   RemoveLink(S, a, b);
 }
@@ -47,9 +48,9 @@ void RemoveInternalLinks(NetworkState& S) {
   // exact rules.
   if (n >= kTrackedWorldSize) TrackInternalNeighbours(S, w);
   int32_t FirstPosition = n - 1;
-  int32_t SecondEnd = W.Members[n - 1];
+  MemberAt SecondEnd = MemberOf(S, w, n - 1);
   const double share = 1.0 / n;
-  std::pair<int32_t, int32_t> removed[2];
+  std::pair<MemberAt, MemberAt> removed[2];
   int32_t count = 0;
   while (count < 2) {
     SkipAttemptsOnTeam(S, W, D);
@@ -61,8 +62,8 @@ void RemoveInternalLinks(NetworkState& S) {
     int32_t second = ends.Second;
     // No interval holds u2: SecondEnd stays as the last miss located it.
     if (second < 0 && c.LastMissU2 >= 0) second = LocateAgainstDegree(W, D, c.LastMissU2);
-    if (second >= 0) SecondEnd = W.Members[second];
-    const int32_t FirstEnd = W.Members[FirstPosition];
+    if (second >= 0) SecondEnd = MemberOf(S, w, second);
+    const MemberAt FirstEnd = MemberOf(S, w, FirstPosition);
     if (!RemovesLink(S, FirstEnd, SecondEnd)) continue;
     RemoveWorldLink(S, w, FirstEnd, SecondEnd);
     removed[count++] = {FirstEnd, SecondEnd};

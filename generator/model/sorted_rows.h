@@ -17,14 +17,25 @@ namespace rux {
 // before each node, beforeNode(Low) (a stop check, for one).
 template <typename BeforeNode, typename Row>
 void ForEachSortedRow(const NetworkState& S, BeforeNode beforeNode, Row row) {
-  // The records are read in order, the lists they name lie anywhere in the
-  // store: the lists of the nodes a few places ahead are asked for now, so
-  // that their cache misses overlap with this node's sort.
+  // The node records are read in order; the world records they lead to,
+  // the list records those hold (MemberLists) and the lists those name lie
+  // anywhere. Each is asked for a few nodes before the next step reads it:
+  // the world records three times kAhead places ahead, the list records
+  // twice, the lists once, so that their cache misses overlap with this
+  // node's sort.
   constexpr int32_t kAhead = 16;
   std::vector<int32_t> higher;
   for (int32_t i = 0; i < S.NetSize; ++i) {
+    if (i + 3 * kAhead < S.NetSize) {
+      const NodeRecord& far = S.Nodes[i + 3 * kAhead];
+      if (far.World >= 0) __builtin_prefetch(&S.WorldTable[far.World].MemberLists);
+    }
+    if (i + 2 * kAhead < S.NetSize) {
+      const NodeRecord& near = S.Nodes[i + 2 * kAhead];
+      if (near.World >= 0) __builtin_prefetch(S.WorldTable[near.World].MemberLists.data() + near.Position);
+    }
     if (i + kAhead < S.NetSize) {
-      const NodeRecord& ahead = S.Nodes[i + kAhead];
+      const ListRecord& ahead = ListOf(S, i + kAhead);
       const int32_t* entries = S.Links.Entries(ahead);
       __builtin_prefetch(entries);
       if (ahead.ListSize > 16) __builtin_prefetch(entries + 16);
@@ -39,16 +50,18 @@ void ForEachSortedRow(const NetworkState& S, BeforeNode beforeNode, Row row) {
   }
 }
 
-// Half the list entries: every link is in the lists of both its ends.
+// Half the list entries of a finished state: every link is in the lists of
+// both its ends, and a world's TotalDegree counts its members' entries.
 inline int64_t CountLinks(const NetworkState& S) {
   int64_t ends = 0;
-  for (const NodeRecord& x : S.Nodes) ends += x.ListSize;
+  for (const WorldRecord& W : S.WorldTable) ends += W.TotalDegree;
   return ends / 2;
 }
 
-// Gives back what only the growth needed (the world records with their
-// members, sums and neighbour records, the world shares): the links and each
-// node's world are all that the finished network is read from.
+// Gives back what only the growth needed (the worlds' members, degrees, sums
+// and neighbour records, the world shares): the links, the members' list
+// records (MemberLists), the worlds' counts and each node's world and
+// position are all that the finished network is read from.
 void ReleaseGrowthStructures(NetworkState& S);
 
 }  // namespace rux

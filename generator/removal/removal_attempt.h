@@ -65,11 +65,12 @@ struct AttemptScreen {
   bool screens;
 };
 
-// Whether member v of W is linked to a member at positions
-// lo .. lo + kWindow - 1, read from the lists (worlds without records).
-inline bool ListedNeighbourWithin(const NetworkState& S, const WorldRecord& W, int32_t v, int32_t lo) {
+// Whether the member of W with list record x is linked to a member at
+// positions lo .. lo + kWindow - 1, read from the lists (worlds without
+// records).
+inline bool ListedNeighbourWithin(const NetworkState& S, const WorldRecord& W, const ListRecord& x, int32_t lo) {
   const int32_t from = std::max(lo, 0), to = std::min(lo + kWindow - 1, W.MemberCount() - 1);
-  for (int32_t b : LinksOf(S, v))
+  for (int32_t b : LinksOf(S, x))
     for (int32_t p = from; p <= to; ++p)
       if (W.Members[p] == b) return true;
   return false;
@@ -85,22 +86,23 @@ inline int32_t ScreenAttempts(const NetworkState& S, const WorldRecord& W, const
                               const uint32_t* seeds, int32_t count, int32_t* first) {
   const InternalNeighbours& N = W.Neighbours;
   const bool records = N.Active();
+  const ListRecord* lists = W.MemberLists.data();
   int32_t lo[kScreenBatch];
   bool screened[kScreenBatch];
   for (int32_t i = 0; i < count; ++i) {
     screened[i] = screen.Screened(seeds[2 * i], seeds[2 * i + 1], first[i], lo[i]);
     if (records) __builtin_prefetch(N.Tags() + (screened[i] ? first[i] : 0));
-    // A small world's search reads the first ends' node records, then their
+    // A small world's search reads the first ends' list records, then their
     // lists: all records are asked for first, then all lists, so that the
     // misses of the batch overlap instead of coming one attempt at a time.
-    else if (screened[i]) __builtin_prefetch(&S.Nodes[W.Members[first[i]]]);
+    else if (screened[i]) __builtin_prefetch(lists + first[i]);
   }
   if (!records)
     for (int32_t i = 0; i < count; ++i)
-      if (screened[i]) __builtin_prefetch(S.Links.Entries(S.Nodes[W.Members[first[i]]]));
+      if (screened[i]) __builtin_prefetch(S.Links.Entries(lists[first[i]]));
   for (int32_t i = 0; i < count; ++i) {
     const bool miss = screened[i] && (records ? !N.AnyWithin(first[i], lo[i])
-                                              : !ListedNeighbourWithin(S, W, W.Members[first[i]], lo[i]));
+                                              : !ListedNeighbourWithin(S, W, lists[first[i]], lo[i]));
     if (!miss) return i;
   }
   return count;
@@ -125,5 +127,8 @@ inline AttemptEnds LocateAttemptEnds(const WorldRecord& W, int64_t D, double sha
 // Whether an attempt with first end a and second end b removes a link: the
 // two differ and are linked.
 inline bool RemovesLink(const NetworkState& S, int32_t a, int32_t b) { return a != b && HasLink(S, b, a); }
+inline bool RemovesLink(const NetworkState& S, const MemberAt& a, const MemberAt& b) {
+  return a.Node != b.Node && HasLink(S, b, a);
+}
 
 }  // namespace rux

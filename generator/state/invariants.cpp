@@ -18,6 +18,7 @@ std::string World(int32_t w) { return "world " + std::to_string(w); }
 void CheckInvariants(const NetworkState& S) {
   std::vector<int64_t> degreeSum(S.WorldCount, 0), interTotal(S.WorldCount, 0);
   int64_t interLinks = 0;
+  if (!S.UnjoinedLists.empty()) Broken("a list of a node outside every world");
   for (int32_t a = 0; a < S.NodeCount; ++a) {
     const ListView list = LinksOf(S, a);
     const NodeRecord& x = S.Nodes[a];

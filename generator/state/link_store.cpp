@@ -22,7 +22,7 @@ LinkStore::LinkStore() : slots_{gNoEntries}, freeBlocks_(ListCapacities::kClasse
 
 LinkStore::~LinkStore() = default;
 
-void LinkStore::Erase(NodeRecord& x, int32_t b) {
+void LinkStore::Erase(ListRecord& x, int32_t b) {
   const uint32_t n = x.ListSize;
   int32_t* entries = At(x.ListBlock);
   int32_t* end = entries + n;
@@ -38,7 +38,7 @@ void LinkStore::Erase(NodeRecord& x, int32_t b) {
   if (to != from) Move(x, from, to);
 }
 
-void LinkStore::Grow(NodeRecord& x) {
+void LinkStore::Grow(ListRecord& x) {
   const uint32_t n = x.ListSize;
   if (n == 0) {
     x.ListBlock = Take(0);
@@ -48,7 +48,7 @@ void LinkStore::Grow(NodeRecord& x) {
   Move(x, c, static_cast<uint8_t>(c + 1));
 }
 
-void LinkStore::Move(NodeRecord& x, uint8_t from, uint8_t to) {
+void LinkStore::Move(ListRecord& x, uint8_t from, uint8_t to) {
   const uint32_t block = Take(to);
   std::memcpy(At(block), At(x.ListBlock), static_cast<size_t>(x.ListSize) * sizeof(int32_t));
   Give(x.ListBlock, from);

@@ -7,7 +7,7 @@
 // larger free block before a chunk is carved further: the oldest nodes grow
 // together through the middle classes and leave their blocks there, which the
 // young nodes' short lists then take up. A list's class follows from its
-// length alone (the smallest class that holds it), so the node record keeps
+// length alone (the smallest class that holds it), so the list record keeps
 // neither the class nor a pointer: a 32-bit reference names the block.
 #pragma once
 
@@ -45,21 +45,19 @@ struct ListCapacities {
 };
 inline constexpr ListCapacities kListCapacities{};
 
-// The fields of one node that an event reads once it has chosen the node,
-// in one record of a quarter of a cache line: its neighbour list (ListSize
-// entries, in the order the links were made, in the block ListBlock names),
-// its world, its position in the world's Members, and the pick flag of the
-// new-node event. The node's degree is kept once, beside its world's other
-// degrees (WorldRecord::MemberDegrees[Position]).
-struct alignas(16) NodeRecord {
+// Where one node's neighbour list is (ListSize entries, in the order the
+// links were made, in the block ListBlock names), with the pick flag of the
+// new-node event: the part of a node that an event reads once it has chosen
+// the node. A member's record lies in its world's MemberLists at the member's
+// position, beside its id and degree, so that a choice that gives a position
+// reaches the list without a record by id (network_state.h).
+struct alignas(8) ListRecord {
   uint32_t ListBlock = 0;
   uint32_t ListSize : 31;
   uint32_t PickFlag : 1;
-  int32_t World = -1;
-  int32_t Position = -1;
-  NodeRecord() : ListSize(0), PickFlag(0) {}
+  ListRecord() : ListSize(0), PickFlag(0) {}
 };
-static_assert(sizeof(NodeRecord) == 16, "four node records per cache line");
+static_assert(sizeof(ListRecord) == 8, "eight list records per cache line");
 
 class LinkStore {
  public:
@@ -72,10 +70,10 @@ class LinkStore {
 
   // The first entry of x's list (a valid address, not to be read, when the
   // list is empty).
-  int32_t* Entries(const NodeRecord& x) const { return At(x.ListBlock); }
+  int32_t* Entries(const ListRecord& x) const { return At(x.ListBlock); }
 
   // Appends b at the end of x's list.
-  void Append(NodeRecord& x, int32_t b) {
+  void Append(ListRecord& x, int32_t b) {
     const uint32_t n = x.ListSize;
     if (n == 0 || IsFull(n)) Grow(x);
     At(x.ListBlock)[n] = b;
@@ -85,7 +83,7 @@ class LinkStore {
   // Removes the entry b (which must be there) from x's list, keeping the
   // order of the others; a list that falls to the size of a smaller class
   // moves to a block of it, and an emptied list gives its block back.
-  void Erase(NodeRecord& x, int32_t b);
+  void Erase(ListRecord& x, int32_t b);
 
   // Bytes held for lists, in use or free: what the store costs.
   size_t BytesHeld() const { return bytesHeld_; }
@@ -118,8 +116,8 @@ class LinkStore {
   int32_t* At(uint32_t ref) const { return slots_[ref >> kOffsetBits] + (ref & kOffsetMask); }
   static bool IsFull(uint32_t n) { return static_cast<uint32_t>(Capacity(ClassOf(n))) == n; }
 
-  void Grow(NodeRecord& x);
-  void Move(NodeRecord& x, uint8_t from, uint8_t to);
+  void Grow(ListRecord& x);
+  void Move(ListRecord& x, uint8_t from, uint8_t to);
   uint32_t Take(uint8_t c);
   uint32_t CutFromLarger(uint8_t c);
   void NewChunk(size_t entries);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "state/link_store.h"
+#include "state/network_state.h"
 #include "state/memory_check.h"
 #include <rux/rux.h>
 
@@ -33,12 +33,12 @@ NetworkTooLarge::NetworkTooLarge(int64_t NetSize, uint64_t bytes) : Message(TooL
 
 uint64_t NetworkTooLarge::MinimumBytes(int64_t NetSize, int64_t NpLW) {
   if (NetSize <= 0) return 0;
-  // Per node: its record (NodeRecord: world, position, pick flag and where
-  // its list lives), and its entries in its world's Members and
-  // MemberDegrees (which holds its degree). Unless every world is a single node
-  // (no link at all), every node ends with at least one link end in its
-  // neighbour list.
-  uint64_t perNode = sizeof(NodeRecord) + 2 * sizeof(int32_t);
+  // Per node: its record (NodeRecord: world and position), and its entries
+  // in its world's Members, MemberDegrees (which holds its degree) and
+  // MemberLists (ListRecord: pick flag and where its list lives). Unless
+  // every world is a single node (no link at all), every node ends with at
+  // least one link end in its neighbour list.
+  uint64_t perNode = sizeof(NodeRecord) + sizeof(ListRecord) + 2 * sizeof(int32_t);
   if (NpLW >= 2) perNode += sizeof(int32_t);
   const uint64_t nodes = static_cast<uint64_t>(NetSize);
   if (nodes > std::numeric_limits<uint64_t>::max() / perNode) return std::numeric_limits<uint64_t>::max();

@@ -51,10 +51,22 @@ NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW) {
   return S;
 }
 
-bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
+ListRecord& UnjoinedList(NetworkState& S, int32_t v) {
+  for (auto& [node, list] : S.UnjoinedLists)
+    if (node == v) return list;
+  S.UnjoinedLists.emplace_back(v, ListRecord());
+  return S.UnjoinedLists.back().second;
+}
+
+const ListRecord& UnjoinedList(const NetworkState& S, int32_t v) {
+  static const ListRecord kNoLinks;
+  for (const auto& [node, list] : S.UnjoinedLists)
+    if (node == v) return list;
+  return kNoLinks;
+}
+
+bool HasLink(const NetworkState& S, const ListRecord& x, int32_t a, const ListRecord& y, int32_t b) {
   // Either end's list answers; the shorter one is read.
-  const NodeRecord& x = S.Nodes[a];
-  const NodeRecord& y = S.Nodes[b];
   const int32_t* ex = S.Links.Entries(x);
   const int32_t* ey = S.Links.Entries(y);
   const int32_t nx = static_cast<int32_t>(x.ListSize), ny = static_cast<int32_t>(y.ListSize);
@@ -65,33 +77,43 @@ bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
   return nx <= ny ? ListHolds(ex, nx, b) : ListHolds(ey, ny, a);
 }
 
+void AddLink(NetworkState& S, const MemberAt& a, const MemberAt& b) {
+  S.Links.Append(ListOf(S, a), b.Node);
+  S.Links.Append(ListOf(S, b), a.Node);
+  if (a.World == b.World && S.WorldTable[a.World].Neighbours.Active()) {
+    S.WorldTable[a.World].Neighbours.AddPair(a.Position, b.Position);
+  }
+}
+
 void AddLink(NetworkState& S, int32_t a, int32_t b) {
-  NodeRecord& x = S.Nodes[a];
-  NodeRecord& y = S.Nodes[b];
-  S.Links.Append(x, b);
-  S.Links.Append(y, a);
-  const int32_t w = x.World;
-  if (w >= 0 && w == y.World && S.WorldTable[w].Neighbours.Active()) {
-    S.WorldTable[w].Neighbours.AddPair(x.Position, y.Position);
+  const NodeRecord x = S.Nodes[a], y = S.Nodes[b];
+  if (x.World >= 0 && y.World >= 0) return AddLink(S, MemberAt{a, x.World, x.Position}, MemberAt{b, y.World, y.Position});
+  // An end outside every world: one list at a time, since the first call for
+  // an unjoined node adds its record.
+  S.Links.Append(ListOf(S, a), b);
+  S.Links.Append(ListOf(S, b), a);
+}
+
+void RemoveLink(NetworkState& S, const MemberAt& a, const MemberAt& b) {
+  S.Links.Erase(ListOf(S, a), b.Node);
+  S.Links.Erase(ListOf(S, b), a.Node);
+  if (a.World == b.World && S.WorldTable[a.World].Neighbours.Active()) {
+    S.WorldTable[a.World].Neighbours.RemovePair(a.Position, b.Position);
   }
 }
 
 void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
-  NodeRecord& x = S.Nodes[a];
-  NodeRecord& y = S.Nodes[b];
-  S.Links.Erase(x, b);
-  S.Links.Erase(y, a);
+  S.Links.Erase(ListOf(S, a), b);
+  S.Links.Erase(ListOf(S, b), a);
+  const NodeRecord x = S.Nodes[a], y = S.Nodes[b];
   const int32_t w = x.World;
   if (w >= 0 && w == y.World && S.WorldTable[w].Neighbours.Active()) {
     S.WorldTable[w].Neighbours.RemovePair(x.Position, y.Position);
   }
 }
 
-void ChangeDegree(NetworkState& S, int32_t v, int32_t delta) {
-  const NodeRecord& x = S.Nodes[v];
-  const int32_t w = x.World;
+void ChangeDegree(NetworkState& S, int32_t w, int32_t pos, int32_t delta) {
   WorldRecord& W = S.WorldTable[w];
-  const int32_t pos = x.Position;
   const int32_t before = W.MemberDegrees[pos];
   const int32_t after = before + delta;
   W.MemberDegrees[pos] = after;
@@ -109,8 +131,14 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v, int32_t Degree) {
   WorldRecord& W = S.WorldTable[w];
   NodeRecord& x = S.Nodes[v];
   const int32_t pos = W.MemberCount();
-  AppendToArray(W.Members, v);
-  AppendToArray(W.MemberDegrees, Degree);
+  ListRecord list;
+  for (auto it = S.UnjoinedLists.begin(); it != S.UnjoinedLists.end(); ++it)
+    if (it->first == v) {
+      list = it->second;
+      S.UnjoinedLists.erase(it);
+      break;
+    }
+  W.Members.Append(v, Degree, list, W.MemberDegrees, W.MemberLists);
   if (W.MemberCount() > kScanMembers)
     // The first member past the scanned size brings in the trees of all.
     while (W.DegreeSums.Size() <= pos) W.DegreeSums.PushBack(W.MemberDegrees.data());
@@ -140,14 +168,17 @@ void TrackInternalNeighbours(NetworkState& S, int32_t w) {
 void AddCompleteWorld(NetworkState& S, int32_t FirstNode) {
   const int32_t w = S.WorldCount;
   S.WorldTable.emplace_back();
-  // Each node first receives its lower neighbours, then its higher ones, so
-  // every list comes out in ascending id order.
+  // The members join first, each with its final degree, so that every link
+  // is made between two members. Each node first receives its lower
+  // neighbours, then its higher ones, so every list comes out in ascending
+  // id order.
   const int32_t end = FirstNode + S.NpLW;
+  for (int32_t a = FirstNode; a < end; ++a) AppendMember(S, w, a, S.NpLW - 1);
   for (int32_t a = FirstNode; a < end; ++a) {
     // A large world takes long to build: every link made counts as work.
     StopCheck(S, static_cast<uint32_t>(S.NpLW));
-    for (int32_t b = a + 1; b < end; ++b) AddLink(S, a, b);
-    AppendMember(S, w, a, S.NpLW - 1);
+    const MemberAt x{a, w, a - FirstNode};
+    for (int32_t b = a + 1; b < end; ++b) AddLink(S, x, MemberAt{b, w, b - FirstNode});
   }
   ChangeTotalDegree(S, w, static_cast<int64_t>(S.NpLW) * (S.NpLW - 1));
   ++S.WorldCount;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "draws/draw_buffer.h"
@@ -19,8 +20,8 @@ struct TeamSearch;
 class LookAhead;
 
 // The fields every choice in the world reads come first, in one cache line:
-// the total, the linked members, where the members and their degrees are, and
-// the inter-world counts.
+// the total, the linked members, where the members, their degrees and their
+// list records are, and the inter-world counts.
 struct alignas(64) WorldRecord {
   // Sum of the members' degrees, inter-world links included; a stored counter
   // that every event keeps up to date.
@@ -29,9 +30,14 @@ struct alignas(64) WorldRecord {
   // Members in joining order, and their Degree in the same order: a small
   // world answers a degree-weighted choice by one pass over this contiguous
   // array, where a tree descent would wait on one cache miss per level.
-  // Each grows by the link store's capacity classes (state/member_array.h).
+  // The members' list records, in the same order, so that a choice that
+  // gives a position reads the chosen member's list record at once, without
+  // its record by id. All three grow together in Members' block, by the link
+  // store's capacity classes (state/member_array.h). The list records stay
+  // when the rest is released (ReleaseGrowthStructures).
   MemberArray Members;
-  MemberArray MemberDegrees;
+  MemberColumn<int32_t> MemberDegrees;
+  MemberColumn<ListRecord> MemberLists;
   int64_t InterWorldLinks = 0;  // inter-world links with an end in this world
   int64_t Pickable = 0;         // members an inter-world link end can be drawn from
   // The sums above MemberDegrees in a tree of prefix sums of the members'
@@ -51,6 +57,22 @@ static_assert(sizeof(WorldRecord) <= 192, "three cache lines per world");
 // long search counts 1, a growth iteration 16.
 constexpr uint32_t kPollInterval = 1u << 16;
 
+// The node record by id: where the node is in its world (-1 for both before
+// it joins one). A member's list record is its world's MemberLists[Position].
+struct NodeRecord {
+  int32_t World = -1;
+  int32_t Position = -1;
+};
+static_assert(sizeof(NodeRecord) == 8, "eight node records per cache line");
+
+// Where a chosen member is: its id, its world and its position there, so that
+// the events reach its list record and degree without its record by id.
+struct MemberAt {
+  int32_t Node;
+  int32_t World;
+  int32_t Position;
+};
+
 struct NetworkState {
   int32_t NetSize = 0;
   int32_t NLWs = 0;
@@ -65,6 +87,9 @@ struct NetworkState {
   LinkStore Links;
 
   std::vector<WorldRecord> WorldTable;
+  // The lists of nodes that have links before they join a world (the new
+  // node of AddNode, between its links and its joining): a few at most.
+  std::vector<std::pair<int32_t, ListRecord>> UnjoinedLists;
   int32_t NodeCount = 0;
   int32_t WorldCount = 0;
 
@@ -128,12 +153,32 @@ inline void StopCheck(NetworkState& S, uint32_t every = 1) {
   if ((*S.StopRequested)()) throw Interrupted();
 }
 
-// The work of reading v's neighbour list, in StopCheck's units: long lists
-// make an attempt that reads one count for more.
-inline uint32_t ListReadWork(const NetworkState& S, int32_t v) {
-  const size_t scaled = static_cast<size_t>(S.Nodes[v].ListSize) / 16;
+// The list record of node v. A node outside every world has one only while
+// it has links before joining (UnjoinedLists); the first call for it adds it.
+ListRecord& UnjoinedList(NetworkState& S, int32_t v);
+const ListRecord& UnjoinedList(const NetworkState& S, int32_t v);
+inline ListRecord& ListOf(NetworkState& S, int32_t v) {
+  const NodeRecord& x = S.Nodes[v];
+  return x.World >= 0 ? S.WorldTable[x.World].MemberLists[x.Position] : UnjoinedList(S, v);
+}
+inline const ListRecord& ListOf(const NetworkState& S, int32_t v) {
+  const NodeRecord& x = S.Nodes[v];
+  return x.World >= 0 ? S.WorldTable[x.World].MemberLists[x.Position] : UnjoinedList(S, v);
+}
+inline ListRecord& ListOf(NetworkState& S, const MemberAt& m) { return S.WorldTable[m.World].MemberLists[m.Position]; }
+inline const ListRecord& ListOf(const NetworkState& S, const MemberAt& m) {
+  return S.WorldTable[m.World].MemberLists[m.Position];
+}
+// Member k of world w.
+inline MemberAt MemberOf(const NetworkState& S, int32_t w, int32_t k) { return {S.WorldTable[w].Members[k], w, k}; }
+
+// The work of reading a neighbour list of count entries, in StopCheck's
+// units: long lists make an attempt that reads one count for more.
+inline uint32_t ListReadWork(uint32_t count) {
+  const size_t scaled = static_cast<size_t>(count) / 16;
   return 1 + static_cast<uint32_t>(scaled < kPollInterval ? scaled : kPollInterval);
 }
+inline uint32_t ListReadWork(const NetworkState& S, int32_t v) { return ListReadWork(ListOf(S, v).ListSize); }
 
 // Asks for what a degree-weighted choice in world W reads, ahead of it: a
 // small world's degrees and members, the upper levels of a larger one's tree.
@@ -159,10 +204,10 @@ struct ListView {
   std::vector<int32_t> ToVector() const { return {begin(), end()}; }
 };
 
-inline ListView LinksOf(const NetworkState& S, int32_t v) {
-  const NodeRecord& x = S.Nodes[v];
+inline ListView LinksOf(const NetworkState& S, const ListRecord& x) {
   return {S.Links.Entries(x), static_cast<int32_t>(x.ListSize)};
 }
+inline ListView LinksOf(const NetworkState& S, int32_t v) { return LinksOf(S, ListOf(S, v)); }
 
 // The degree of node v as its world's sums hold it; 0 before v joins a
 // world. Valid while the worlds are (until ReleaseGrowthStructures).
@@ -174,20 +219,36 @@ inline int32_t DegreeOf(const NetworkState& S, int32_t v) {
 // Creates the empty state of a call: NetSize nodes without links, no worlds.
 NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW);
 
-bool HasLink(const NetworkState& S, int32_t a, int32_t b);
+// Whether a (list record x) and b (list record y) are linked.
+bool HasLink(const NetworkState& S, const ListRecord& x, int32_t a, const ListRecord& y, int32_t b);
+inline bool HasLink(const NetworkState& S, int32_t a, int32_t b) {
+  return HasLink(S, ListOf(S, a), a, ListOf(S, b), b);
+}
+inline bool HasLink(const NetworkState& S, const MemberAt& a, const MemberAt& b) {
+  return HasLink(S, ListOf(S, a), a.Node, ListOf(S, b), b.Node);
+}
 // Appends b to a's list only (the other end is the caller's affair).
-inline void AppendListEntry(NetworkState& S, int32_t a, int32_t b) { S.Links.Append(S.Nodes[a], b); }
+inline void AppendListEntry(NetworkState& S, int32_t a, int32_t b) { S.Links.Append(ListOf(S, a), b); }
 // AddLink and RemoveLink change the lists (and, for a link inside a world,
 // the world's Neighbours) only; ChangeDegree then brings the degree and the
 // world's sums up to date.
 void AddLink(NetworkState& S, int32_t a, int32_t b);
+void AddLink(NetworkState& S, const MemberAt& a, const MemberAt& b);
 void RemoveLink(NetworkState& S, int32_t a, int32_t b);
-void ChangeDegree(NetworkState& S, int32_t v, int32_t delta);
+void RemoveLink(NetworkState& S, const MemberAt& a, const MemberAt& b);
+void ChangeDegree(NetworkState& S, int32_t w, int32_t position, int32_t delta);
+inline void ChangeDegree(NetworkState& S, const MemberAt& m, int32_t delta) {
+  ChangeDegree(S, m.World, m.Position, delta);
+}
+inline void ChangeDegree(NetworkState& S, int32_t v, int32_t delta) {
+  ChangeDegree(S, S.Nodes[v].World, S.Nodes[v].Position, delta);
+}
 void ChangeTotalDegree(NetworkState& S, int32_t w, int64_t delta);
 // From now on world w keeps its Neighbours (built from the lists now).
 void TrackInternalNeighbours(NetworkState& S, int32_t w);
 // Appends v, with degree Degree (the length of its list, unless the running
-// event brings it up to date later), as the last member of world w.
+// event brings it up to date later), as the last member of world w; the list
+// it had before joining goes with it.
 void AppendMember(NetworkState& S, int32_t w, int32_t v, int32_t Degree);
 // Adds world number WorldCount, a complete graph on NpLW new nodes starting
 // at FirstNode, with TotalDegree NpLW * (NpLW - 1). The world shares are the
