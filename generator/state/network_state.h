@@ -32,9 +32,9 @@ struct alignas(64) WorldRecord {
   // array, where a tree descent would wait on one cache miss per level.
   // The members' list records, in the same order, so that a choice that
   // gives a position reads the chosen member's list record at once, without
-  // its record by id. All three grow together in Members' block, by the link
-  // store's capacity classes (state/member_array.h). The list records stay
-  // when the rest is released (ReleaseGrowthStructures).
+  // its record by id. All three grow together in Members' block
+  // (state/member_array.h). The list records stay when the rest is released
+  // (ReleaseGrowthStructures).
   MemberArray Members;
   MemberColumn<int32_t> MemberDegrees;
   MemberColumn<ListRecord> MemberLists;
