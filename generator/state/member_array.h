@@ -5,9 +5,10 @@
 // doubling, so it holds about 3% more than its entries where doubling held
 // about a third more; a short list grows in place where the heap can extend
 // its block (realloc), which is also where the blocks it outgrows go back
-// to. A list of more than 229 members has a block of its own that starts on a cache line, and so does each of
-// its columns (a world that large keeps a sum tree whose groups of 16
-// degrees are then one line each; in huge pages from 2 MB on).
+// to. A list of more than 229 members has a block of its own that starts on
+// a cache line, and so does each of its columns (a world that large keeps a
+// sum tree whose groups of 16 degrees are then one line each; in huge pages
+// from 2 MB on).
 #pragma once
 
 #include <cstddef>
