@@ -65,6 +65,21 @@ const ListRecord& UnjoinedList(const NetworkState& S, int32_t v) {
   return kNoLinks;
 }
 
+namespace {
+
+// The list record v had before joining a world, taken out of UnjoinedLists
+// (an empty one when v had no links yet).
+ListRecord TakeUnjoinedList(NetworkState& S, int32_t v) {
+  auto& lists = S.UnjoinedLists;
+  const auto it = std::find_if(lists.begin(), lists.end(), [v](const auto& entry) { return entry.first == v; });
+  if (it == lists.end()) return ListRecord();
+  const ListRecord list = it->second;
+  lists.erase(it);
+  return list;
+}
+
+}  // namespace
+
 bool HasLink(const NetworkState& S, const ListRecord& x, int32_t a, const ListRecord& y, int32_t b) {
   // Either end's list answers; the shorter one is read.
   const int32_t* ex = S.Links.Entries(x);
@@ -131,14 +146,7 @@ void AppendMember(NetworkState& S, int32_t w, int32_t v, int32_t Degree) {
   WorldRecord& W = S.WorldTable[w];
   NodeRecord& x = S.Nodes[v];
   const int32_t pos = W.MemberCount();
-  ListRecord list;
-  for (auto it = S.UnjoinedLists.begin(); it != S.UnjoinedLists.end(); ++it)
-    if (it->first == v) {
-      list = it->second;
-      S.UnjoinedLists.erase(it);
-      break;
-    }
-  W.Members.Append(v, Degree, list, W.MemberDegrees, W.MemberLists);
+  W.Members.Append(v, Degree, TakeUnjoinedList(S, v), W.MemberDegrees, W.MemberLists);
   if (W.MemberCount() > kScanMembers)
     // The first member past the scanned size brings in the trees of all.
     while (W.DegreeSums.Size() <= pos) W.DegreeSums.PushBack(W.MemberDegrees.data());
