@@ -118,13 +118,10 @@ void RemoveLink(NetworkState& S, const MemberAt& a, const MemberAt& b) {
 }
 
 void RemoveLink(NetworkState& S, int32_t a, int32_t b) {
+  const NodeRecord x = S.Nodes[a], y = S.Nodes[b];
+  if (x.World >= 0 && y.World >= 0) return RemoveLink(S, MemberAt{a, x.World, x.Position}, MemberAt{b, y.World, y.Position});
   S.Links.Erase(ListOf(S, a), b);
   S.Links.Erase(ListOf(S, b), a);
-  const NodeRecord x = S.Nodes[a], y = S.Nodes[b];
-  const int32_t w = x.World;
-  if (w >= 0 && w == y.World && S.WorldTable[w].Neighbours.Active()) {
-    S.WorldTable[w].Neighbours.RemovePair(x.Position, y.Position);
-  }
 }
 
 void ChangeDegree(NetworkState& S, int32_t w, int32_t pos, int32_t delta) {
