@@ -32,10 +32,27 @@ grep -q "rux: network 1 of 1: [0-9]* of $n nodes ([0-9]*%), [0-9]* nodes/s" "$tm
 cmp -s "$tmp/tty.out" "$tmp/file.out" || fail "standard output differs on a terminal"
 
 # --progress into a log: whole lines, no terminal controls, the state line last.
-"$rux" $args --progress >"$tmp/log.out" 2>"$tmp/log.err"
+# The same binary runs at different speeds from process to process, so a run
+# that took two seconds on the terminal may end inside the one-second delay
+# here; then the network grows and the log run is repeated. A run of two
+# seconds or more with no line is a finding.
+progress_line="rux: network 1 of 1: [0-9]* of [0-9]* nodes ([0-9]*%), [0-9]* nodes/s"
+while :; do
+  start=$(now_ms)
+  "$rux" $args --progress >"$tmp/log.out" 2>"$tmp/log.err"
+  took=$(($(now_ms) - start))
+  grep -qx "$progress_line" "$tmp/log.err" && break
+  if [ "$took" -ge 2000 ] || [ "$n" -ge 12800000 ]; then
+    fail "--progress: no progress line in a log of $took ms: $(head -c 300 "$tmp/log.err" | od -c | head -n 5)"
+    break
+  fi
+  n=$((n * 2))
+  args="$n $((n / 300)) 5"
+  "$rux" $args >"$tmp/file.out" 2>"$tmp/file.err"
+done
 grep -qx "rux: network 1 of 1: [0-9]* of $n nodes ([0-9]*%), [0-9]* nodes/s" "$tmp/log.err" ||
-  fail "--progress: no progress line in the log: $(head -c 300 "$tmp/log.err" | od -c | head -n 5)"
-[ "$(grep -vcx "rux: network 1 of 1: [0-9]* of $n nodes ([0-9]*%), [0-9]* nodes/s" "$tmp/log.err")" = 1 ] ||
+  fail "--progress: the progress line does not name $n nodes: $(head -c 300 "$tmp/log.err")"
+[ "$(grep -vcx "$progress_line" "$tmp/log.err")" = 1 ] ||
   fail "--progress: the log holds other lines: $(head -c 300 "$tmp/log.err" | od -c | head -n 5)"
 [ "$(tail -n 1 "$tmp/log.err")" = "$(cat "$tmp/file.err")" ] || fail "--progress: the state line is not last"
 cmp -s "$tmp/log.out" "$tmp/file.out" || fail "--progress: standard output differs"
