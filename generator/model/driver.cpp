@@ -45,30 +45,34 @@ void RunGrowthIteration(NetworkState& S) {
   }
 }
 
-// The links of S sorted as Network holds them; what only the growth needed
-// is released first, so that the copy adds to less.
+// The links of S sorted as Network holds them. The node records and the
+// worlds are read into the Network's worlds and one block of list records
+// by id first, and released before the links are copied, so that the copy
+// adds to the link store and that block alone.
 Network CollectLinks(NetworkState& S) {
-  ReleaseGrowthStructures(S);
   Network net;
   net.NetSize = S.NetSize;
   net.WorldCount = S.WorldCount;
+  const size_t links = static_cast<size_t>(CountLinks(S));
+  net.NodeWorld.resize(S.Nodes.size());
+  for (size_t i = 0; i < S.Nodes.size(); ++i) net.NodeWorld[i] = S.Nodes[i].World;
+  const ListsById lists = TakeListsById(S);
   // The rows are copied into their places in one pass, without a check of
   // the room left for every link.
-  const size_t links = static_cast<size_t>(CountLinks(S));
   net.Links.reserve(links);
   // Tens of megabytes of links cost a few dozen page faults in huge pages.
   AdviseHugePages(net.Links.data(), links * sizeof(Link));
   net.Links.resize(links);
   Link* out = net.Links.data();
-  ForEachSortedRow(
+  ForEachSortedRowOf(
+      S.Links, S.NetSize, [&lists](int32_t i) -> const ListRecord& { return lists[static_cast<size_t>(i)]; },
+      [](int32_t) {},
       // Sorting the list of a node of high degree is work of its own.
-      S, [&S](int32_t i) { StopCheck(S, ListReadWork(S, i)); },
+      [&S, &lists](int32_t i) { StopCheck(S, ListReadWork(lists[static_cast<size_t>(i)].ListSize)); },
       [&out](int32_t low, const int32_t* highs, size_t count) {
         for (size_t k = 0; k < count; ++k) out[k] = {low, highs[k]};
         out += count;
       });
-  net.NodeWorld.resize(S.Nodes.size());
-  for (size_t i = 0; i < S.Nodes.size(); ++i) net.NodeWorld[i] = S.Nodes[i].World;
   return net;
 }
 

@@ -9,45 +9,63 @@
 #include <vector>
 
 #include "model/row_sort.h"
+#include "state/large_blocks.h"
 #include "state/network_state.h"
 
 namespace rux {
 
-// Calls row(Low, Highs, Count) for every node with a neighbour above it;
-// before each node, beforeNode(Low) (a stop check, for one).
-template <typename BeforeNode, typename Row>
-void ForEachSortedRow(const NetworkState& S, BeforeNode beforeNode, Row row) {
-  // The node records are read in order; the world records they lead to,
-  // the list records those hold (MemberLists) and the lists those name lie
-  // anywhere. Each is asked for a few nodes before the next step reads it:
-  // the world records three times kAhead places ahead, the list records
-  // twice, the lists once, so that their cache misses overlap with this
-  // node's sort.
-  constexpr int32_t kAhead = 16;
+// Calls row(Low, Highs, Count) for every node with a neighbour above it,
+// reading node Low's list record as listAt(Low); before each node,
+// askAhead(Low) (asks for what listAt will read a few nodes on) and
+// beforeNode(Low) (a stop check, for one). The lists a list record names
+// lie anywhere: the list kAhead places on is asked for while this node's row
+// is sorted.
+constexpr int32_t kRowsAhead = 16;
+template <typename ListAt, typename AskAhead, typename BeforeNode, typename Row>
+void ForEachSortedRowOf(const LinkStore& links, int32_t NetSize, ListAt listAt, AskAhead askAhead,
+                        BeforeNode beforeNode, Row row) {
   std::vector<int32_t> higher;
-  for (int32_t i = 0; i < S.NetSize; ++i) {
-    if (i + 3 * kAhead < S.NetSize) {
-      const NodeRecord& far = S.Nodes[i + 3 * kAhead];
-      if (far.World >= 0) __builtin_prefetch(&S.WorldTable[far.World].MemberLists);
-    }
-    if (i + 2 * kAhead < S.NetSize) {
-      const NodeRecord& near = S.Nodes[i + 2 * kAhead];
-      if (near.World >= 0) __builtin_prefetch(S.WorldTable[near.World].MemberLists.data() + near.Position);
-    }
-    if (i + kAhead < S.NetSize) {
-      const ListRecord& ahead = ListOf(S, i + kAhead);
-      const int32_t* entries = S.Links.Entries(ahead);
+  for (int32_t i = 0; i < NetSize; ++i) {
+    askAhead(i);
+    if (i + kRowsAhead < NetSize) {
+      const ListRecord& ahead = listAt(i + kRowsAhead);
+      const int32_t* entries = links.Entries(ahead);
       __builtin_prefetch(entries);
       if (ahead.ListSize > 16) __builtin_prefetch(entries + 16);
     }
     beforeNode(i);
     higher.clear();
-    for (int32_t j : LinksOf(S, i))
-      if (j > i) higher.push_back(j);
+    const ListRecord& x = listAt(i);
+    const int32_t* entries = links.Entries(x);
+    for (uint32_t k = 0; k < x.ListSize; ++k)
+      if (entries[k] > i) higher.push_back(entries[k]);
     if (higher.empty()) continue;
     SortRow(higher.data(), static_cast<int64_t>(higher.size()));
     row(i, higher.data(), higher.size());
   }
+}
+
+// The rows of a state whose list records are still its worlds' (MemberLists,
+// reached through the node records). The world records the node records lead
+// to and the list records those hold lie anywhere too: the world records are
+// asked for three times kRowsAhead places ahead, the list records twice, so
+// that their cache misses overlap with this node's sort.
+template <typename BeforeNode, typename Row>
+void ForEachSortedRow(const NetworkState& S, BeforeNode beforeNode, Row row) {
+  constexpr int32_t kAhead = kRowsAhead;
+  ForEachSortedRowOf(
+      S.Links, S.NetSize, [&S](int32_t i) -> const ListRecord& { return ListOf(S, i); },
+      [&S](int32_t i) {
+        if (i + 3 * kAhead < S.NetSize) {
+          const NodeRecord& far = S.Nodes[i + 3 * kAhead];
+          if (far.World >= 0) __builtin_prefetch(&S.WorldTable[far.World].MemberLists);
+        }
+        if (i + 2 * kAhead < S.NetSize) {
+          const NodeRecord& near = S.Nodes[i + 2 * kAhead];
+          if (near.World >= 0) __builtin_prefetch(S.WorldTable[near.World].MemberLists.data() + near.Position);
+        }
+      },
+      beforeNode, row);
 }
 
 // Half the list entries of a finished state: every link is in the lists of
@@ -63,5 +81,15 @@ inline int64_t CountLinks(const NetworkState& S) {
 // records (MemberLists), the worlds' counts and each node's world and
 // position are all that the finished network is read from.
 void ReleaseGrowthStructures(NetworkState& S);
+
+// The list records of a finished state by node id, in one block.
+using ListsById = std::vector<ListRecord, LargeBlockAllocator<ListRecord>>;
+
+// Moves every node's list record into one block by id and releases the rest
+// of the state but its link store (the worlds, the node records, the world
+// shares): what is left for the links to leave by is that block and the
+// store, read with ForEachSortedRowOf. The worlds' blocks go as a whole, so
+// the heap gets back whole pages for what is allocated next.
+ListsById TakeListsById(NetworkState& S);
 
 }  // namespace rux
