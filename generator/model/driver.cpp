@@ -45,18 +45,19 @@ void RunGrowthIteration(NetworkState& S) {
   }
 }
 
-// The links of S sorted as Network holds them. The node records and the
-// worlds are read into the Network's worlds and one block of list records
-// by id first, and released before the links are copied, so that the copy
-// adds to the link store and that block alone.
+// The links of S sorted as Network holds them. The worlds are read into
+// one block of list records by id and the node records into the Network's
+// worlds first, and both are released before the links are copied, so that
+// the copy adds to the link store and that block alone.
 Network CollectLinks(NetworkState& S) {
   Network net;
   net.NetSize = S.NetSize;
   net.WorldCount = S.WorldCount;
   const size_t links = static_cast<size_t>(CountLinks(S));
+  const ListsById lists = TakeListsById(S);
   net.NodeWorld.resize(S.Nodes.size());
   for (size_t i = 0; i < S.Nodes.size(); ++i) net.NodeWorld[i] = S.Nodes[i].World;
-  const ListsById lists = TakeListsById(S);
+  decltype(S.Nodes)().swap(S.Nodes);
   // The rows are copied into their places in one pass, without a check of
   // the room left for every link.
   net.Links.reserve(links);

@@ -29,15 +29,20 @@ void ReleaseGrowthStructures(NetworkState& S) {
 }
 
 ListsById TakeListsById(NetworkState& S) {
+  // What only the growth read goes first, so that the block of list records
+  // adds to less.
+  for (WorldRecord& W : S.WorldTable) {
+    W.DegreeSums = SumsAbove();
+    W.Neighbours = InternalNeighbours();
+  }
+  std::vector<double>().swap(S.WorldCum);
+  S.Team.reset();
   ListsById lists(static_cast<size_t>(S.NetSize));
   for (const WorldRecord& W : S.WorldTable)
     for (size_t k = 0; k < W.Members.size(); ++k) lists[static_cast<size_t>(W.Members[k])] = W.MemberLists[k];
   for (const auto& [node, list] : S.UnjoinedLists) lists[static_cast<size_t>(node)] = list;
   std::vector<WorldRecord>().swap(S.WorldTable);
   std::vector<std::pair<int32_t, ListRecord>>().swap(S.UnjoinedLists);
-  decltype(S.Nodes)().swap(S.Nodes);
-  std::vector<double>().swap(S.WorldCum);
-  S.Team.reset();
 #ifdef __GLIBC__
   // The worlds' blocks lay scattered through the heap, so the pages they
   // free lie below blocks that stay: they go back to the system by a trim.

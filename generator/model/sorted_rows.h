@@ -85,11 +85,11 @@ void ReleaseGrowthStructures(NetworkState& S);
 // The list records of a finished state by node id, in one block.
 using ListsById = std::vector<ListRecord, LargeBlockAllocator<ListRecord>>;
 
-// Moves every node's list record into one block by id and releases the rest
-// of the state but its link store (the worlds, the node records, the world
-// shares): what is left for the links to leave by is that block and the
-// store, read with ForEachSortedRowOf. The worlds' blocks go as a whole, so
-// the heap gets back whole pages for what is allocated next.
+// Moves every node's list record into one block by id and releases the
+// worlds and the world shares: what is left for the links to leave by is
+// that block and the link store, read with ForEachSortedRowOf (the node
+// records stay, for the nodes' worlds). The worlds' blocks go as a whole,
+// so the heap gets back whole pages for what is allocated next.
 ListsById TakeListsById(NetworkState& S);
 
 }  // namespace rux
