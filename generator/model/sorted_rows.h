@@ -36,9 +36,9 @@ void ForEachSortedRowOf(const LinkStore& links, int32_t NetSize, ListAt listAt, 
     beforeNode(i);
     higher.clear();
     const ListRecord& x = listAt(i);
-    const int32_t* entries = links.Entries(x);
-    for (uint32_t k = 0; k < x.ListSize; ++k)
-      if (entries[k] > i) higher.push_back(entries[k]);
+    const ListView list{links.Entries(x), static_cast<int32_t>(x.ListSize)};
+    for (int32_t j : list)
+      if (j > i) higher.push_back(j);
     if (higher.empty()) continue;
     SortRow(higher.data(), static_cast<int64_t>(higher.size()));
     row(i, higher.data(), higher.size());
