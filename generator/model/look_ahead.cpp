@@ -257,9 +257,19 @@ void LookAhead::PlanAhead(const NetworkState& S) {
 
 void LookAhead::Advance(const NetworkState& S) {
   constexpr int32_t D = kLookAheadIterations;
+  // The rest of the running iteration, when it was planned again, is needed
+  // now; the iterations after it are counted from the next one.
+  const int32_t rest = size_ > 0 && ring_[head_].Rest ? 1 : 0;
   for (int32_t d = 0; d < size_; ++d) {
     PlannedIteration& plan = ring_[(head_ + d) % D];
-    if (plan.Stage < kLookAheadStages - 1) RunStage(S, plan, ++plan.Stage);
+    // An iteration that runs `ahead` iterations after the next one has only
+    // its first kLookAheadStages - ahead stages run (at least its first):
+    // each later stage comes an iteration after the one before, so that the
+    // lines it reads have arrived, and a fresh ring's prefetches do not all
+    // go out at once.
+    const int32_t ahead = d - rest > 0 ? d - rest : 0;
+    const int32_t last = std::max(kLookAheadStages - 1 - ahead, 0);
+    if (plan.Stage < last) RunStage(S, plan, ++plan.Stage);
   }
 }
 
