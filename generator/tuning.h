@@ -36,7 +36,12 @@ constexpr int32_t kTrackedWorldSize = 128;
 // of 7-9 runs at 10^6; 10000,5 and 0.947 in 9 at 10^6; 100000,5 (CPU time,
 // side by side or alternating, load 15-26; single pairs ranged 0.87-1.41),
 // and with 16-byte node records 1.034 and 0.965 (7 runs each) and 0.882 (7).
-// 6 or 8 iterations ahead measured no better than 4.
+// 6 or 8 iterations ahead measured no better than 4. A plan `a` iterations
+// behind the next one runs only its first kLookAheadStages - a stages (one
+// stage per iteration as it comes nearer): against every plan running its
+// next stage at every call, bench/ab_compare.sh (15 rounds, medians of the
+// ratios) gave 0.950 and 0.964 at 10^6; 10000,5, 0.959 and 0.937 at 10^6;
+// 100000,5; with that rule 6 iterations against 4 gave 0.994 and 1.072.
 constexpr int32_t kLookAheadIterations = 4;
 constexpr int32_t kLookAheadStages = 4;
 constexpr int32_t kLookAheadMinWorlds = 64;
