@@ -46,6 +46,12 @@ constexpr int32_t kLookAheadIterations = 4;
 constexpr int32_t kLookAheadStages = 4;
 constexpr int32_t kLookAheadMinWorlds = 64;
 
+// The inter-world event asks for the world records of its next attempt only
+// in calls of more than this many worlds: 64 records of 192 bytes stay in the
+// L1 and L2 caches, and the eight Seeds and two world choices it takes to
+// know them are then work for nothing.
+constexpr int32_t kCachedWorlds = 64;
+
 // The sequential removal search draws attempts ahead in chunks, starting with
 // kFirstSearchChunk and growing fourfold to kSearchChunk: a search in a small
 // world ends after a few attempts, one in a large world after hundreds. With

@@ -64,6 +64,8 @@ void AddInterWorldLinks(NetworkState& S) {
   // asked for their worlds' records already; an attempt that finds its pair
   // linked takes other draws than planned from the next attempt on.
   bool planned = S.Ahead != nullptr && S.Ahead->Planned(AddInterWorldLinks);
+  // A table of a few worlds stays in the cache: nothing to ask for ahead.
+  const bool fewWorlds = S.WorldCount <= kCachedWorlds;
   for (int32_t attempts = 0; links < 2 && SomeWorldsHaveRoom(S); ++attempts) {
     StopCheck(S);
     // Between attempts, which wait on memory, the look-ahead runs a stage.
@@ -72,7 +74,7 @@ void AddInterWorldLinks(NetworkState& S) {
     // attempt are those of the draws after this attempt's four, if this one
     // draws two worlds. Their records are asked for now, so that they arrive
     // while this attempt works.
-    if (!planned) {
+    if (!planned && !fewWorlds) {
       StreamState ahead = S.Stream;
       uint32_t seeds[8];
       FillSeeds(ahead, seeds, 8);
