@@ -33,7 +33,11 @@ void AddNode(NetworkState& S) {
     const int32_t k = uniform ? LocateUniform(n, u) : LocateByDegree(W, T, u);
     // In a large world the target's neighbour record gains the new node when
     // it joins (AppendMember): asked for now, with a whole event to arrive.
-    if (k >= 0 && W.Neighbours.Active()) W.Neighbours.Prefetch(k);
+    // AppendMember then reads the target's record by id to find it in w.
+    if (k >= 0 && W.Neighbours.Active()) {
+      W.Neighbours.Prefetch(k);
+      __builtin_prefetch(&S.Nodes[W.Members[k]]);
+    }
     // The member at k is read by position; an earlier target (a draw that
     // located nobody, or a flagged member) by its id.
     if (k >= 0 && !lists[k].PickFlag) {
