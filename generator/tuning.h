@@ -49,7 +49,10 @@ constexpr int32_t kLookAheadMinWorlds = 64;
 // The inter-world event asks for the world records of its next attempt only
 // in calls of more than this many worlds: 64 records of 192 bytes stay in the
 // L1 and L2 caches, and the eight Seeds and two world choices it takes to
-// know them are then work for nothing.
+// know them are then work for nothing. With the new-node event's prefetch of
+// a target's record by id, in one process against the build before (bench/
+// ab_compare.sh, CPU time, medians of 21 rounds' ratios, load 3-9): 0.954 at
+// 10^5; 10,5, 0.973 at 3 x 10^5; 10,5. No other threshold was measured.
 constexpr int32_t kCachedWorlds = 64;
 
 // The sequential removal search draws attempts ahead in chunks, starting with
