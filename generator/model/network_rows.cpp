@@ -9,45 +9,52 @@
 
 namespace rux {
 
-void ReleaseGrowthStructures(NetworkState& S) {
-  // Each world keeps its counts and its members' list records, which the
-  // node records lead to; the ids, degrees, sums and neighbour records go.
+namespace {
+
+// What only the growth reads: the worlds' sums and neighbour records, the
+// world shares and the search team.
+void ReleaseChoiceStructures(NetworkState& S) {
   for (WorldRecord& W : S.WorldTable) {
-    W.Members.KeepListsOnly(W.MemberDegrees, W.MemberLists);
     W.DegreeSums = SumsAbove();
     W.Neighbours = InternalNeighbours();
   }
   std::vector<double>().swap(S.WorldCum);
   S.Team.reset();
+}
+
+// The worlds' member blocks lie scattered through the heap: without a trim
+// the pages they leave stay resident under what comes next (the rows, or
+// the Network's copy of the links). A small network's call is too short to
+// pay for the walk of the heap.
+void TrimHeap(const NetworkState& S) {
 #ifdef __GLIBC__
-  // The member lists of many small worlds lie scattered through the heap:
-  // without this the pages they leave stay resident under what comes next
-  // (the Network's copy of the links). A small network's call is too short
-  // to pay for the walk of the heap.
   if (S.NetSize >= (1 << 16)) malloc_trim(0);
+#else
+  (void)S;
 #endif
+}
+
+}  // namespace
+
+void ReleaseGrowthStructures(NetworkState& S) {
+  // Each world keeps its counts and its members' list records, which the
+  // node records lead to; the ids and degrees go with the rest.
+  ReleaseChoiceStructures(S);
+  for (WorldRecord& W : S.WorldTable) W.Members.KeepListsOnly(W.MemberDegrees, W.MemberLists);
+  TrimHeap(S);
 }
 
 ListsById TakeListsById(NetworkState& S) {
   // What only the growth read goes first, so that the block of list records
   // adds to less.
-  for (WorldRecord& W : S.WorldTable) {
-    W.DegreeSums = SumsAbove();
-    W.Neighbours = InternalNeighbours();
-  }
-  std::vector<double>().swap(S.WorldCum);
-  S.Team.reset();
+  ReleaseChoiceStructures(S);
   ListsById lists(static_cast<size_t>(S.NetSize));
   for (const WorldRecord& W : S.WorldTable)
     for (size_t k = 0; k < W.Members.size(); ++k) lists[static_cast<size_t>(W.Members[k])] = W.MemberLists[k];
   for (const auto& [node, list] : S.UnjoinedLists) lists[static_cast<size_t>(node)] = list;
   std::vector<WorldRecord>().swap(S.WorldTable);
   std::vector<std::pair<int32_t, ListRecord>>().swap(S.UnjoinedLists);
-#ifdef __GLIBC__
-  // The worlds' blocks lay scattered through the heap, so the pages they
-  // free lie below blocks that stay: they go back to the system by a trim.
-  if (S.NetSize >= (1 << 16)) malloc_trim(0);
-#endif
+  TrimHeap(S);
   return lists;
 }
 

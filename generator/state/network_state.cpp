@@ -51,34 +51,38 @@ NetworkState CreateNetworkState(int32_t NetSize, int32_t NLWs, int32_t NpLW) {
   return S;
 }
 
+namespace {
+
+// Where v's entry is in UnjoinedLists, or its end.
+template <typename Lists>
+auto FindUnjoined(Lists& lists, int32_t v) {
+  return std::find_if(lists.begin(), lists.end(), [v](const auto& entry) { return entry.first == v; });
+}
+
+// The list record v had before joining a world, taken out of UnjoinedLists
+// (an empty one when v had no links yet).
+ListRecord TakeUnjoinedList(NetworkState& S, int32_t v) {
+  const auto it = FindUnjoined(S.UnjoinedLists, v);
+  if (it == S.UnjoinedLists.end()) return ListRecord();
+  const ListRecord list = it->second;
+  S.UnjoinedLists.erase(it);
+  return list;
+}
+
+}  // namespace
+
 ListRecord& UnjoinedList(NetworkState& S, int32_t v) {
-  for (auto& [node, list] : S.UnjoinedLists)
-    if (node == v) return list;
+  const auto it = FindUnjoined(S.UnjoinedLists, v);
+  if (it != S.UnjoinedLists.end()) return it->second;
   S.UnjoinedLists.emplace_back(v, ListRecord());
   return S.UnjoinedLists.back().second;
 }
 
 const ListRecord& UnjoinedList(const NetworkState& S, int32_t v) {
   static const ListRecord kNoLinks;
-  for (const auto& [node, list] : S.UnjoinedLists)
-    if (node == v) return list;
-  return kNoLinks;
+  const auto it = FindUnjoined(S.UnjoinedLists, v);
+  return it != S.UnjoinedLists.end() ? it->second : kNoLinks;
 }
-
-namespace {
-
-// The list record v had before joining a world, taken out of UnjoinedLists
-// (an empty one when v had no links yet).
-ListRecord TakeUnjoinedList(NetworkState& S, int32_t v) {
-  auto& lists = S.UnjoinedLists;
-  const auto it = std::find_if(lists.begin(), lists.end(), [v](const auto& entry) { return entry.first == v; });
-  if (it == lists.end()) return ListRecord();
-  const ListRecord list = it->second;
-  lists.erase(it);
-  return list;
-}
-
-}  // namespace
 
 bool HasLink(const NetworkState& S, const ListRecord& x, int32_t a, const ListRecord& y, int32_t b) {
   // Either end's list answers; the shorter one is read.
