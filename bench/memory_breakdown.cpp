@@ -105,19 +105,10 @@ int main(int argc, char** argv) {
     const rux::ListsById lists = rux::TakeListsById(S);
     row("list records by id", static_cast<double>(lists.capacity() * sizeof(rux::ListRecord)));
     row("resident with them, worlds freed", Resident());
-    std::vector<int32_t> worlds(S.Nodes.size());
-    for (size_t i = 0; i < S.Nodes.size(); ++i) worlds[i] = S.Nodes[i].World;
-    decltype(S.Nodes)().swap(S.Nodes);
+    const std::vector<int32_t> worlds = rux::TakeNodeWorlds(S);
     row("resident with the nodes' worlds", Resident());
     std::vector<rux::Link> copy(count);
-    rux::Link* out = copy.data();
-    rux::ForEachSortedRowOf(
-        S.Links, S.NetSize, [&lists](int32_t i) -> const rux::ListRecord& { return lists[static_cast<size_t>(i)]; },
-        [](int32_t) {}, [](int32_t) {},
-        [&out](int32_t low, const int32_t* highs, size_t k) {
-          for (size_t j = 0; j < k; ++j) out[j] = {low, highs[j]};
-          out += k;
-        });
+    rux::CopySortedLinks(S.Links, S.NetSize, lists, copy.data(), [](int32_t) {});
     row("resident with a copy of the links", Resident());
   }
   rusage usage{};

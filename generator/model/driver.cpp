@@ -55,25 +55,16 @@ Network CollectLinks(NetworkState& S) {
   net.WorldCount = S.WorldCount;
   const size_t links = static_cast<size_t>(CountLinks(S));
   const ListsById lists = TakeListsById(S);
-  net.NodeWorld.resize(S.Nodes.size());
-  for (size_t i = 0; i < S.Nodes.size(); ++i) net.NodeWorld[i] = S.Nodes[i].World;
-  decltype(S.Nodes)().swap(S.Nodes);
+  net.NodeWorld = TakeNodeWorlds(S);
   // The rows are copied into their places in one pass, without a check of
   // the room left for every link.
   net.Links.reserve(links);
   // Tens of megabytes of links cost a few dozen page faults in huge pages.
   AdviseHugePages(net.Links.data(), links * sizeof(Link));
   net.Links.resize(links);
-  Link* out = net.Links.data();
-  ForEachSortedRowOf(
-      S.Links, S.NetSize, [&lists](int32_t i) -> const ListRecord& { return lists[static_cast<size_t>(i)]; },
-      [](int32_t) {},
-      // Sorting the list of a node of high degree is work of its own.
-      [&S, &lists](int32_t i) { StopCheck(S, ListReadWork(lists[static_cast<size_t>(i)].ListSize)); },
-      [&out](int32_t low, const int32_t* highs, size_t count) {
-        for (size_t k = 0; k < count; ++k) out[k] = {low, highs[k]};
-        out += count;
-      });
+  // Sorting the list of a node of high degree is work of its own.
+  CopySortedLinks(S.Links, S.NetSize, lists, net.Links.data(),
+                  [&S, &lists](int32_t i) { StopCheck(S, ListReadWork(lists[static_cast<size_t>(i)].ListSize)); });
   return net;
 }
 

@@ -58,6 +58,13 @@ ListsById TakeListsById(NetworkState& S) {
   return lists;
 }
 
+std::vector<int32_t> TakeNodeWorlds(NetworkState& S) {
+  std::vector<int32_t> worlds(S.Nodes.size());
+  for (size_t i = 0; i < S.Nodes.size(); ++i) worlds[i] = S.Nodes[i].World;
+  decltype(S.Nodes)().swap(S.Nodes);
+  return worlds;
+}
+
 NetworkRows::NetworkRows(NetworkState&& state)
     : state_(std::make_unique<NetworkState>(std::move(state))), linkCount_(CountLinks(*state_)) {}
 NetworkRows::NetworkRows(NetworkRows&&) noexcept = default;

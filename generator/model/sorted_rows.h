@@ -92,4 +92,23 @@ using ListsById = std::vector<ListRecord, LargeBlockAllocator<ListRecord>>;
 // so the heap gets back whole pages for what is allocated next.
 ListsById TakeListsById(NetworkState& S);
 
+// Each node's world by id, and the node records released: what is left of
+// them once the list records are by id.
+std::vector<int32_t> TakeNodeWorlds(NetworkState& S);
+
+// Writes every link of the rows, as read through the list records by id, into
+// out (room for all of them) in the order a Network holds them; before each
+// node, beforeNode(Low) (a stop check, for one).
+template <typename BeforeNode>
+void CopySortedLinks(const LinkStore& links, int32_t NetSize, const ListsById& lists, Link* out,
+                     BeforeNode beforeNode) {
+  ForEachSortedRowOf(
+      links, NetSize, [&lists](int32_t i) -> const ListRecord& { return lists[static_cast<size_t>(i)]; },
+      [](int32_t) {}, beforeNode,
+      [&out](int32_t low, const int32_t* highs, size_t count) {
+        for (size_t k = 0; k < count; ++k) out[k] = {low, highs[k]};
+        out += count;
+      });
+}
+
 }  // namespace rux
